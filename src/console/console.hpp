@@ -1,0 +1,72 @@
+#pragma once
+// The one object the screens talk to: the screen operations and the
+// keyboard reads with their pending input.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/device.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+
+namespace qvr {
+
+// Thrown out of the screens when the program must end: by Ctrl-Break
+// (status 255), by the end of input (status 1) or by a terminating signal.
+struct ProgramEnd {
+    int status = 0;
+    int signal = 0; // non-zero: end as this signal would
+};
+
+class Console {
+public:
+    explicit Console(Device& device);
+
+    // Screen operations.
+    void clear();
+    void move(int col, int row);
+    void write(std::string_view text);
+    void endline();
+
+    // Keyboard reads. Each waits for a typed line when nothing is pending.
+    // The rest of the current line, without its line end (which stays pending).
+    std::string readline();
+    // The next pending character; U'\r' at the end of the line.
+    char32_t readchar();
+    // Skips blanks and line ends, then converts the next token; 0 if it is
+    // no number.
+    std::int32_t readnumber();
+    // Skips through the next line end, waiting for a line if none is pending.
+    void discard();
+    // Waits for Enter and drops the typed line.
+    void pause() { discard(); }
+
+    const Screen& screen() const { return screen_; }
+    // Draws the final state; called once when the program ends.
+    void finish() { device_.present(screen_); }
+
+private:
+    std::u32string edit_line();
+    Key next_key();
+    [[noreturn]] void ctrl_break();
+    void ensure_pending();
+    void echo(char32_t ch);
+    void unecho();
+
+    Device& device_;
+    Screen screen_;
+    KeyDecoder decoder_;
+    std::string inbuf_;
+    std::size_t inpos_ = 0;
+    Key queued_[2]{};
+    int queued_count_ = 0;
+    int queued_next_ = 0;
+
+    std::u32string previous_; // the last line completed with Enter
+    std::string pending_;     // UTF-8 text of the pending line
+    std::size_t pending_pos_ = 0;
+    bool has_pending_ = false;
+};
+
+} // namespace qvr

@@ -1,0 +1,41 @@
+#pragma once
+// What the console needs of the outside world: a place to show the screen
+// and a source of key bytes. The real terminal and the test harness are the
+// two implementations.
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+class Screen;
+
+enum class WaitResult {
+    data,      // bytes were appended
+    timeout,   // nothing arrived within the timeout
+    end,       // the input has ended (closed pipe, hung-up terminal)
+    interrupt, // Ctrl-Break arrived by signal
+    terminate, // a signal asks the program to end (see terminate_signal)
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Called before every wait for input and once more when the program
+    // ends: brings what the user sees up to date with the screen model.
+    virtual void present(const Screen& screen) = 0;
+    // Waits for input bytes, at most timeout_ms milliseconds (-1: no limit).
+    virtual WaitResult wait(std::string& bytes, int timeout_ms) = 0;
+    // Drops keys that were typed ahead and not yet read.
+    virtual void drop_typeahead() {}
+    // The signal behind the last WaitResult::terminate.
+    virtual int terminate_signal() const { return 0; }
+
+    // The stream of console operations, for a plain transcript.
+    virtual void on_clear() {}
+    virtual void on_text(std::string_view) {}
+    virtual void on_line_end() {}
+};
+
+} // namespace qvr

@@ -1,0 +1,54 @@
+#pragma once
+// Turns the bytes a keyboard (terminal or pipe) sends into keys: escape
+// sequences become one ignored key, UTF-8 is validated, and a lone Esc is
+// told apart from the start of a sequence by a short wait.
+
+#include <cstdint>
+
+namespace qvr {
+
+enum class KeyKind : std::uint8_t {
+    none,
+    character, // a printable character drawn in one cell
+    enter,
+    backspace,  // Backspace (0x7f or 0x08) and Ctrl-S
+    clear_line, // a lone Esc and Ctrl-A
+    copy_char,  // Ctrl-D
+    copy_rest,  // Ctrl-F
+    ctrl_break, // Ctrl-C
+    ignored,    // control keys, cursor and function keys, Alt combinations
+};
+
+struct Key {
+    KeyKind kind = KeyKind::none;
+    char32_t ch = 0;
+};
+
+// How long a lone Esc waits for the rest of a sequence.
+inline constexpr int escape_wait_ms = 50;
+
+class KeyDecoder {
+public:
+    // Feeds one byte; up to two finished keys are stored in out and their
+    // number returned.
+    int push(unsigned char byte, Key out[2]);
+    // True while an Esc or escape sequence waits for more bytes; the caller
+    // then waits at most escape_wait_ms before calling expire().
+    bool waiting() const { return state_ == State::escape || state_ == State::csi || state_ == State::ss3; }
+    // The short wait passed with nothing more: a lone Esc clears the line,
+    // an unfinished sequence is dropped.
+    Key expire();
+
+private:
+    enum class State : std::uint8_t { ground, escape, csi, ss3, utf8 };
+
+    int ground(unsigned char byte, Key out[2]);
+
+    State state_ = State::ground;
+    bool after_cr_ = false;
+    char32_t code_ = 0;
+    int needed_ = 0;                       // continuation bytes still to come
+    unsigned char low_ = 0x80, high_ = 0xBF; // range of the next continuation byte
+};
+
+} // namespace qvr

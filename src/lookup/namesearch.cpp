@@ -1,0 +1,7 @@
+#include "lookup/namesearch.hpp"
+
+namespace qvr {
+
+void rominfo(Session&) {}
+
+} // namespace qvr

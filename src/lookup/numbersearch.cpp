@@ -1,0 +1,7 @@
+#include "lookup/numbersearch.hpp"
+
+namespace qvr {
+
+void numbersearch(Session&) {}
+
+} // namespace qvr

@@ -1,0 +1,7 @@
+#include "screens/about.hpp"
+
+namespace qvr {
+
+void about(Session&) {}
+
+} // namespace qvr

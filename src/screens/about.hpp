@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/session.hpp"
+
+namespace qvr {
+
+void about(Session& session);
+
+} // namespace qvr

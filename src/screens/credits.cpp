@@ -1,0 +1,7 @@
+#include "screens/credits.hpp"
+
+namespace qvr {
+
+void credits(Session&) {}
+
+} // namespace qvr

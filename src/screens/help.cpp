@@ -1,0 +1,7 @@
+#include "screens/help.hpp"
+
+namespace qvr {
+
+void help(Session&) {}
+
+} // namespace qvr
