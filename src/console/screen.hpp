@@ -38,12 +38,23 @@ public:
     // A row as UTF-8 without its trailing blanks.
     std::string text(int row) const;
 
+    // Changes whenever a cell of the row changes, so that a painter can skip
+    // rows it has already drawn.
+    std::uint32_t version(int row) const { return versions_[row]; }
+    // Changes on every clear.
+    std::uint32_t clears() const { return clears_; }
+
 private:
     void scroll();
+    void touch(int row) { versions_[row] = ++tick_; }
+    void touch_all();
 
     std::array<std::array<char32_t, screen_cols>, screen_rows> cells_{};
     int col_ = 0;
     int row_ = 0;
+    std::array<std::uint32_t, screen_rows> versions_{};
+    std::uint32_t tick_ = 0;
+    std::uint32_t clears_ = 0;
 };
 
 } // namespace qvr

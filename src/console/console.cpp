@@ -1,0 +1,251 @@
+#include "console/console.hpp"
+
+#include <cstdint>
+#include <limits>
+
+#include "console/utf8.hpp"
+
+namespace qvr {
+
+namespace {
+
+constexpr std::size_t max_line_chars = 126;
+constexpr std::size_t max_number_chars = 32;
+
+std::string to_utf8(const std::u32string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t ch : text)
+        utf8::append(out, ch);
+    return out;
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A signed decimal number in the 32-bit range, or "$" and hexadecimal digits
+// taken as a 32-bit pattern; anything else is 0.
+std::int32_t to_number(std::string_view token)
+{
+    if (token.empty())
+        return 0;
+    if (token[0] == '$') {
+        token.remove_prefix(1);
+        if (token.empty())
+            return 0;
+        std::uint64_t value = 0;
+        for (char c : token) {
+            const int digit = hex_value(c);
+            if (digit < 0)
+                return 0;
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > std::numeric_limits<std::uint32_t>::max())
+                return 0;
+        }
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+        negative = token[0] == '-';
+        token.remove_prefix(1);
+        if (token.empty())
+            return 0;
+    }
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t value = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+        if (value > limit)
+            return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+Console::Console(Device& device) : device_(device) {}
+
+void Console::clear()
+{
+    screen_.clear();
+    device_.on_clear();
+}
+
+void Console::move(int col, int row) { screen_.move(col, row); }
+
+void Console::write(std::string_view text)
+{
+    screen_.write(text);
+    device_.on_text(text);
+}
+
+void Console::endline()
+{
+    screen_.endline();
+    device_.on_line_end();
+}
+
+Key Console::next_key()
+{
+    for (;;) {
+        if (queued_next_ < queued_count_)
+            return queued_[queued_next_++];
+        queued_next_ = queued_count_ = 0;
+        if (inpos_ < inbuf_.size()) {
+            queued_count_ = decoder_.push(static_cast<unsigned char>(inbuf_[inpos_++]), queued_);
+            continue;
+        }
+        inbuf_.clear();
+        inpos_ = 0;
+        device_.present(screen_);
+        const int timeout = decoder_.waiting() ? escape_wait_ms : -1;
+        switch (device_.wait(inbuf_, timeout)) {
+        case WaitResult::data:
+            break;
+        case WaitResult::timeout:
+            if (decoder_.waiting()) {
+                queued_[0] = decoder_.expire();
+                queued_count_ = 1;
+            }
+            break;
+        case WaitResult::end:
+            throw ProgramEnd{1, 0};
+        case WaitResult::interrupt:
+            ctrl_break();
+        case WaitResult::terminate:
+            throw ProgramEnd{1, device_.terminate_signal()};
+        }
+    }
+}
+
+void Console::ctrl_break()
+{
+    inbuf_.clear();
+    inpos_ = 0;
+    queued_count_ = queued_next_ = 0;
+    device_.drop_typeahead();
+    write("^C");
+    endline();
+    throw ProgramEnd{255, 0};
+}
+
+void Console::echo(char32_t ch)
+{
+    screen_.put(ch);
+}
+
+void Console::unecho() { screen_.backspace(); }
+
+std::u32string Console::edit_line()
+{
+    std::u32string line;
+    auto add = [&](char32_t ch) {
+        if (line.size() < max_line_chars) {
+            line += ch;
+            echo(ch);
+        }
+    };
+    for (;;) {
+        const Key key = next_key();
+        switch (key.kind) {
+        case KeyKind::character:
+            add(key.ch);
+            break;
+        case KeyKind::backspace:
+            if (!line.empty()) {
+                line.pop_back();
+                unecho();
+            }
+            break;
+        case KeyKind::clear_line:
+            while (!line.empty()) {
+                line.pop_back();
+                unecho();
+            }
+            break;
+        case KeyKind::copy_char:
+            if (line.size() < previous_.size())
+                add(previous_[line.size()]);
+            break;
+        case KeyKind::copy_rest:
+            while (line.size() < previous_.size() && line.size() < max_line_chars)
+                add(previous_[line.size()]);
+            break;
+        case KeyKind::enter:
+            device_.on_text(to_utf8(line));
+            endline();
+            previous_ = line;
+            return line;
+        case KeyKind::ctrl_break:
+            ctrl_break();
+        case KeyKind::none:
+        case KeyKind::ignored:
+            break;
+        }
+    }
+}
+
+void Console::ensure_pending()
+{
+    if (has_pending_)
+        return;
+    pending_ = to_utf8(edit_line());
+    pending_pos_ = 0;
+    has_pending_ = true;
+}
+
+std::string Console::readline()
+{
+    ensure_pending();
+    std::string text = pending_.substr(pending_pos_);
+    pending_pos_ = pending_.size();
+    return text;
+}
+
+char32_t Console::readchar()
+{
+    ensure_pending();
+    if (pending_pos_ == pending_.size())
+        return U'\r';
+    return utf8::next(pending_, pending_pos_);
+}
+
+std::int32_t Console::readnumber()
+{
+    for (;;) {
+        ensure_pending();
+        while (pending_pos_ < pending_.size() && pending_[pending_pos_] == ' ')
+            ++pending_pos_;
+        if (pending_pos_ == pending_.size()) {
+            has_pending_ = false; // the line end is skipped like a blank
+            continue;
+        }
+        const std::size_t start = pending_pos_;
+        std::size_t chars = 0;
+        while (pending_pos_ < pending_.size() && pending_[pending_pos_] != ' ' && chars < max_number_chars) {
+            utf8::next(pending_, pending_pos_);
+            ++chars;
+        }
+        return to_number(std::string_view(pending_).substr(start, pending_pos_ - start));
+    }
+}
+
+void Console::discard()
+{
+    if (!has_pending_)
+        edit_line();
+    has_pending_ = false;
+}
+
+} // namespace qvr

@@ -1,0 +1,60 @@
+#pragma once
+// Brings a terminal from what it shows to what the screen model holds, with
+// as few bytes as it can: changed cells only, an erase to the end of a line
+// where that is shorter, one clear sequence where that is shorter, and the
+// cursor placed where the model has it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace qvr {
+
+class Painter {
+public:
+    // The terminal's size; the next paint draws everything afresh. A window
+    // smaller than the model shows the band of rows and columns that holds
+    // the cursor.
+    void resize(int cols, int rows);
+    // Forget what the terminal shows (after a resize or on the first frame).
+    void invalidate() { valid_ = false; }
+    // Appends the bytes that update the terminal to out.
+    void paint(const Screen& screen, std::string& out);
+
+    int top() const { return top_; }
+    int left() const { return left_; }
+
+private:
+    using Grid = std::array<std::array<char32_t, screen_cols>, screen_rows>;
+    struct Cursor {
+        int row = 0;
+        int col = 0;
+        bool known = false;
+    };
+    struct State {
+        Grid shown;
+        Cursor cursor;
+    };
+
+    void follow_cursor(const Screen& screen);
+    void draw(const Screen& screen, State& state, bool all_rows, std::string& out) const;
+    void move_to(const Screen& screen, State& state, int row, int col, std::string& out) const;
+    void put(State& state, char32_t ch, std::string& out) const;
+
+    int term_cols_ = screen_cols;
+    int term_rows_ = screen_rows;
+    int view_cols_ = screen_cols; // cells of the model the terminal can show
+    int view_rows_ = screen_rows;
+    int top_ = 0;                 // the first model row and column shown
+    int left_ = 0;
+    bool valid_ = false;
+    State state_{};
+    std::array<std::uint32_t, screen_rows> painted_{};
+    std::uint32_t painted_clears_ = 0;
+    int painted_top_ = 0;
+    int painted_left_ = 0;
+};
+
+} // namespace qvr

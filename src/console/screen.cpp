@@ -1,0 +1,95 @@
+#include "console/screen.hpp"
+
+#include <algorithm>
+
+#include "console/utf8.hpp"
+
+namespace qvr {
+
+Screen::Screen() { clear(); }
+
+void Screen::clear()
+{
+    for (auto& row : cells_)
+        row.fill(U' ');
+    col_ = 0;
+    row_ = 0;
+    ++clears_;
+    touch_all();
+}
+
+void Screen::touch_all()
+{
+    for (int r = 0; r < screen_rows; ++r)
+        touch(r);
+}
+
+void Screen::move(int col, int row)
+{
+    col_ = std::clamp(col, 1, screen_cols) - 1;
+    row_ = std::clamp(row, 1, screen_rows) - 1;
+}
+
+void Screen::put(char32_t ch)
+{
+    cells_[row_][col_] = ch;
+    touch(row_);
+    if (++col_ == screen_cols)
+        endline();
+}
+
+void Screen::write(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            ++pos;
+            put(byte);
+        } else {
+            put(utf8::next(text, pos));
+        }
+    }
+}
+
+void Screen::endline()
+{
+    col_ = 0;
+    if (++row_ == screen_rows) {
+        scroll();
+        row_ = screen_rows - 1;
+    }
+}
+
+void Screen::backspace()
+{
+    if (col_ > 0) {
+        --col_;
+    } else if (row_ > 0) {
+        --row_;
+        col_ = screen_cols - 1;
+    }
+    cells_[row_][col_] = U' ';
+    touch(row_);
+}
+
+void Screen::scroll()
+{
+    std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+    cells_.back().fill(U' ');
+    touch_all();
+}
+
+std::string Screen::text(int row) const
+{
+    const auto& cells = cells_[row];
+    int end = screen_cols;
+    while (end > 0 && cells[end - 1] == U' ')
+        --end;
+    std::string out;
+    for (int c = 0; c < end; ++c)
+        utf8::append(out, cells[c]);
+    return out;
+}
+
+} // namespace qvr

@@ -1,0 +1,59 @@
+#pragma once
+// The device the program runs on: the keyboard (a terminal in raw mode, or
+// plain bytes from a pipe) and the screen (drawn on a terminal, or a plain
+// transcript when the output is no terminal).
+
+#include <string>
+#include <string_view>
+
+#include <termios.h>
+
+#include "console/console.hpp"
+#include "console/device.hpp"
+#include "console/painter.hpp"
+
+namespace qvr {
+
+class Terminal final : public Device {
+public:
+    Terminal(int in_fd, int out_fd);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void present(const Screen& screen) override;
+    WaitResult wait(std::string& bytes, int timeout_ms) override;
+    void drop_typeahead() override;
+    int terminate_signal() const override { return signal_; }
+
+    void on_clear() override;
+    void on_text(std::string_view text) override;
+    void on_line_end() override;
+
+    // Puts the terminal back as it was; after an unusual end the shell's
+    // prompt is kept off the program's last line.
+    void close(const ProgramEnd& end, const Screen& screen);
+
+private:
+    void enter_raw_mode();
+    void read_window_size();
+    void flush();
+    void send(std::string_view bytes);
+    bool take_signals(); // false when a signal ends the wait
+
+    int in_fd_;
+    int out_fd_;
+    bool in_tty_ = false;
+    bool out_tty_ = false;
+    bool out_fifo_ = false;
+    bool raw_ = false;
+    termios saved_{};
+    Painter painter_;
+    const Screen* screen_ = nullptr;
+    std::string pending_out_;
+    int signal_ = 0;
+    WaitResult signal_result_ = WaitResult::data;
+    int lost_output_ = 0; // non-zero once the output is gone: the signal to end with, or -1
+};
+
+} // namespace qvr
