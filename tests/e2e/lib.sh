@@ -44,9 +44,7 @@ e2e_start() {
   rm -f "$E2E_DIR"/rc "$E2E_DIR"/before "$E2E_DIR"/after "$E2E_DIR"/pid
   cat >"$E2E_DIR/wrap.sh" <<WRAP
 stty -g >"$E2E_DIR/before"
-"$QVR_BIN" "\$@" &
-echo \$! >"$E2E_DIR/pid"
-wait \$!
+sh -c 'echo \$\$ >"\$0"; exec "\$@"' "$E2E_DIR/pid" "$QVR_BIN" "\$@"
 echo \$? >"$E2E_DIR/rc"
 stty -g >"$E2E_DIR/after"
 exec sleep 600
