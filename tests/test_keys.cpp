@@ -1,0 +1,124 @@
+// The key decoder: bytes from a terminal or a pipe into keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+
+using qvr::Key;
+using qvr::KeyDecoder;
+using qvr::KeyKind;
+
+namespace {
+
+// Feeds the bytes; with expire_at_end the short wait for more passes after
+// the last byte.
+std::vector<Key> decode(const std::string& bytes, bool expire_at_end = false)
+{
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    for (unsigned char b : bytes) {
+        Key out[2];
+        const int n = decoder.push(b, out);
+        keys.insert(keys.end(), out, out + n);
+    }
+    if (expire_at_end) {
+        const Key k = decoder.expire();
+        if (k.kind != KeyKind::none)
+            keys.push_back(k);
+    }
+    return keys;
+}
+
+std::string describe(const std::vector<Key>& keys)
+{
+    std::string s;
+    for (const Key& k : keys) {
+        switch (k.kind) {
+        case KeyKind::none: s += "<none>"; break;
+        case KeyKind::character: s += "'" + std::to_string(static_cast<unsigned>(k.ch)) + "'"; break;
+        case KeyKind::enter: s += "<enter>"; break;
+        case KeyKind::backspace: s += "<bs>"; break;
+        case KeyKind::clear_line: s += "<clear>"; break;
+        case KeyKind::copy_char: s += "<copy1>"; break;
+        case KeyKind::copy_rest: s += "<copyrest>"; break;
+        case KeyKind::ctrl_break: s += "<break>"; break;
+        case KeyKind::ignored: s += "<ign>"; break;
+        }
+    }
+    return s;
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    bool expire;
+    std::string keys;
+};
+
+class DecoderCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecoderCases, DecodesAsExpected)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(describe(decode(c.bytes, c.expire)), c.keys) << c.what;
+}
+
+const Case cases[] = {
+    {"printable ascii", "a Z~", false, "'97''32''90''126'"},
+    {"CR, LF and CR LF each end one line", "a\rb\nc\r\nd", false, "'97'<enter>'98'<enter>'99'<enter>'100'"},
+    {"LF LF is two line ends", "\n\n", false, "<enter><enter>"},
+    {"CR CR is two line ends", "\r\r", false, "<enter><enter>"},
+    {"both backspaces and Ctrl-S", "\x7f\x08\x13", false, "<bs><bs><bs>"},
+    {"Ctrl-A, Ctrl-D, Ctrl-F, Ctrl-C", "\x01\x04\x06\x03", false, "<clear><copy1><copyrest><break>"},
+    {"other controls are ignored", std::string("\x00\x02\x1a\x1c\x09", 5), false, "<ign><ign><ign><ign><ign>"},
+    {"cursor keys", "\x1b[A\x1b[B\x1bOC\x1bOD", false, "<ign><ign><ign><ign>"},
+    {"function and editing keys", "\x1b[15~\x1b[2~\x1b[3~\x1b[5~\x1bOP", false, "<ign><ign><ign><ign><ign>"},
+    {"modified keys", "\x1b[1;5A\x1b[3;2~\x1bO5P", false, "<ign><ign><ign>"},
+    {"sequence with intermediates", "\x1b[ q", false, "<ign>"},
+    {"text after a sequence is text", "\x1b[Dx", false, "<ign>'120'"},
+    {"a lone Esc clears once the wait passes", "ab\x1b", true, "'97''98'<clear>"},
+    {"an unfinished sequence is dropped when the wait passes", "\x1b[1;", true, "<ign>"},
+    {"Esc Esc: the first is a lone Esc", "\x1b\x1b[A", false, "<clear><ign>"},
+    {"Esc then Enter", "\x1b\r", false, "<clear><enter>"},
+    {"Alt with a letter is one ignored key", "\x1bx", false, "<ign>"},
+    {"a sequence broken by a control", "\x1b[1\r", false, "<ign><enter>"},
+    {"two-byte UTF-8", "\xc3\xa9", false, "'233'"},
+    {"three-byte UTF-8", "\xd0\x96\xe2\x82\xac", false, "'1046''8364'"},
+    {"stray continuation bytes", "\x80\xbf" "a", false, "'97'"},
+    {"overlong forms", "\xc0\xaf\xe0\x80\xaf\xc1\xbf", false, ""},
+    {"surrogates", "\xed\xa0\x80", false, ""},
+    {"beyond U+10FFFF", "\xf4\x90\x80\x80\xf5\x80", false, ""},
+    {"truncated sequence then ascii", "\xe2\x82" "a", false, "'97'"},
+    {"C1 controls", "\xc2\x85\xc2\x9b", false, ""},
+    {"wide characters", "\xe4\xb8\xad\xf0\x9f\x98\x80", false, ""},
+    {"combining characters", "e\xcc\x81", false, "'101'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DecoderCases, ::testing::ValuesIn(cases));
+
+TEST(KeyDecoder, WaitsOnlyWhileAnEscapeIsOpen)
+{
+    KeyDecoder decoder;
+    Key out[2];
+    EXPECT_FALSE(decoder.waiting());
+    decoder.push(0x1b, out);
+    EXPECT_TRUE(decoder.waiting());
+    decoder.push('[', out);
+    EXPECT_TRUE(decoder.waiting());
+    EXPECT_EQ(decoder.push('A', out), 1);
+    EXPECT_FALSE(decoder.waiting());
+    decoder.push(0xe2, out); // a UTF-8 character in progress needs no timer
+    EXPECT_FALSE(decoder.waiting());
+}
+
+TEST(KeyDecoder, LongParameterRunStaysOneKey)
+{
+    std::string bytes = "\x1b[";
+    bytes.append(100000, '1');
+    bytes += "~z";
+    EXPECT_EQ(describe(decode(bytes)), "<ign>'122'");
+}
+
+} // namespace
