@@ -1,0 +1,214 @@
+// The painter: what it sends must make a real terminal show the model, at
+// the least cost.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/painter.hpp"
+#include "console/screen.hpp"
+#include "vt_model.hpp"
+
+using qvr::Painter;
+using qvr::Screen;
+using qvr::test::VtModel;
+
+namespace {
+
+class PainterFixture : public ::testing::Test {
+protected:
+    void open(int cols, int rows)
+    {
+        term_ = VtModel(cols, rows);
+        painter_.resize(cols, rows);
+        cols_ = cols;
+        rows_ = rows;
+    }
+
+    // Paints and feeds the bytes to the terminal; returns the byte count.
+    std::size_t paint()
+    {
+        std::string out;
+        painter_.paint(screen_, out);
+        EXPECT_TRUE(term_.feed(out)) << term_.error();
+        return out.size();
+    }
+
+    // The terminal shows the model's band at the painter's offsets, the rest
+    // blank, and its cursor stands where the model's does.
+    void expect_shows_model()
+    {
+        const int view_rows = std::min(rows_, qvr::screen_rows);
+        const int view_cols = std::min(cols_, qvr::screen_cols);
+        for (int r = 0; r < rows_; ++r) {
+            std::string want;
+            if (r < view_rows) {
+                const std::string full = screen_.text(painter_.top() + r);
+                std::u32string cells;
+                for (int c = 0; c < view_cols; ++c)
+                    cells += screen_.at(painter_.left() + c, painter_.top() + r);
+                while (!cells.empty() && cells.back() == U' ')
+                    cells.pop_back();
+                for (char32_t ch : cells)
+                    want += ch < 0x80 ? std::string(1, static_cast<char>(ch)) : std::string();
+                if (full.size() != want.size() && want.find_first_not_of(' ') == std::string::npos)
+                    want.clear();
+            }
+            EXPECT_EQ(term_.row(r), want) << "terminal row " << r + 1;
+        }
+        EXPECT_FALSE(term_.wrap_pending());
+        EXPECT_EQ(term_.row_index(), screen_.row() - painter_.top());
+        EXPECT_EQ(term_.col(), screen_.col() - painter_.left());
+    }
+
+    Screen screen_;
+    Painter painter_;
+    VtModel term_{80, 25};
+    int cols_ = 80;
+    int rows_ = 25;
+};
+
+void draw_menu(Screen& s)
+{
+    s.clear();
+    for (const char* line : {"               ***************************", "               *   QVR (ROM) Info Tool   *",
+                             "               ***************************", "", "   BETA VERSION!", "", "1.Find", "2.Find",
+                             "3.HELP", "4.About", "5.Credits", "6.Exit", "", "Press the #", ""}) {
+        s.write(line);
+        s.endline();
+    }
+    s.write("Option: ");
+}
+
+TEST_F(PainterFixture, FirstFrameClearsAndDraws)
+{
+    draw_menu(screen_);
+    const std::size_t bytes = paint();
+    expect_shows_model();
+    EXPECT_LT(bytes, 300u);
+}
+
+TEST_F(PainterFixture, EchoedKeyIsTheCharacterAlone)
+{
+    draw_menu(screen_);
+    paint();
+    screen_.put(U'7');
+    std::string out;
+    painter_.paint(screen_, out);
+    EXPECT_EQ(out, "7");
+    screen_.put(U'\u00e9');
+    out.clear();
+    painter_.paint(screen_, out);
+    EXPECT_EQ(out, "\xc3\xa9");
+}
+
+TEST_F(PainterFixture, UnchangedMenuRedrawIsCheap)
+{
+    draw_menu(screen_);
+    paint();
+    screen_.put(U'7');
+    paint();
+    screen_.endline();
+    paint();
+    draw_menu(screen_); // the menu again after an invalid option
+    EXPECT_LE(paint(), 24u);
+    expect_shows_model();
+}
+
+TEST_F(PainterFixture, NothingChangedSendsNothing)
+{
+    draw_menu(screen_);
+    paint();
+    EXPECT_EQ(paint(), 0u);
+}
+
+TEST_F(PainterFixture, LastColumnAndScrolling)
+{
+    screen_.move(1, 25);
+    screen_.write(std::string(79, 'x'));
+    paint();
+    expect_shows_model();
+    screen_.write("yz"); // 'y' in column 80 scrolls; 'z' starts the new row
+    paint();
+    expect_shows_model();
+}
+
+TEST_F(PainterFixture, SmallerWindowShowsTheBandWithTheCursor)
+{
+    open(80, 24);
+    for (int i = 1; i <= 25; ++i) {
+        screen_.write("row " + std::to_string(i));
+        if (i < 25)
+            screen_.endline();
+    }
+    paint();
+    EXPECT_EQ(painter_.top(), 1);
+    expect_shows_model();
+    EXPECT_EQ(term_.row(23), "row 25");
+    screen_.clear();
+    screen_.write("top");
+    paint();
+    EXPECT_EQ(painter_.top(), 0);
+    expect_shows_model();
+}
+
+TEST_F(PainterFixture, NarrowWindowFollowsTheCursorAcross)
+{
+    open(40, 25);
+    screen_.write(std::string(60, 'a') + "bc");
+    paint();
+    expect_shows_model();
+    EXPECT_EQ(term_.col(), 39);
+    EXPECT_EQ(painter_.left(), 62 - 39);
+}
+
+TEST_F(PainterFixture, LargerWindowKeepsTheRestBlank)
+{
+    open(100, 40);
+    draw_menu(screen_);
+    paint();
+    expect_shows_model();
+}
+
+// Random work on the model, painted now and then, must always leave the
+// terminal showing the model, whatever the window size.
+TEST_F(PainterFixture, RandomEditsStayInStep)
+{
+    const std::pair<int, int> sizes[] = {{80, 25}, {80, 24}, {40, 10}, {120, 50}, {80, 1}, {1, 25}};
+    std::mt19937 random(12345);
+    for (auto [cols, rows] : sizes) {
+        screen_ = Screen();
+        painter_ = Painter();
+        open(cols, rows);
+        for (int step = 0; step < 3000; ++step) {
+            switch (random() % 8) {
+            case 0:
+                if (random() % 20 == 0)
+                    screen_.clear();
+                break;
+            case 1: screen_.endline(); break;
+            case 2: screen_.backspace(); break;
+            case 3: screen_.move(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1); break;
+            case 4:
+                if (random() % 50 == 0) {
+                    painter_.resize(cols, rows); // a resize repaints everything
+                }
+                break;
+            default: {
+                std::string text(random() % 12, ' ');
+                for (char& c : text)
+                    c = static_cast<char>('!' + random() % 90);
+                screen_.write(text);
+            }
+            }
+            if (random() % 3 == 0) {
+                paint();
+                expect_shows_model();
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+} // namespace
