@@ -34,13 +34,13 @@ struct Greeting {
 // The greetings block: the first paired_lines lines hold two entries each,
 // every later line one.
 constexpr Greeting greetings[] = {
-    {"Wrenlow", "beta tester"},           {"Quibbet", "beta tester"},
-    {"Marrowax", "Orlavine"},             {"Fennick", "Orlavine"},
-    {"Olvastro", "tested all 53 releases"}, {"Zundrel", "kept the release list"},
-    {"Tibbleroo", "late-night company"},  {"Quillstead", "found the first bug"},
-    {"Nimsquit", "ideas for the menu"},   {"Yarrowin", "proofreading"},
-    {"Plimsy", "lent a spare drive"},     {"Vantrel", "Orlavine"},
-    {"Ostrubel", "moral support"},        {"Gemmock", "beta tester"},
+    {"Wrenlow", "beta tester"},             {"Quibbet", "beta tester"},
+    {"Marrowax", "Orlavine"},               {"Fennick", "Orlavine"},
+    {"Olvastro", "checked the checksums"},  {"Zundrel", "kept the release list"},
+    {"Tibbleroo", "late-night company"},    {"Quillstead", "found the first bug"},
+    {"Nimsquit", "ideas for the menu"},     {"Yarrowin", "proofreading"},
+    {"Plimsy", "lent a spare drive"},       {"Vantrel", "Orlavine"},
+    {"Ostrubel", "moral support"},          {"Gemmock", "beta tester"},
     {"Brannick", "for the patience"},
     {"Keldaroo", "for asking when it would be done"},
 };
