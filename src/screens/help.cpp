@@ -9,8 +9,8 @@ namespace qvr {
 
 namespace {
 
-// The page number sits left of the box, so these titles differ from the
-// other banners only in their first six columns.
+// Unlike the other banners, these titles carry the page number in columns
+// 1 to 6, left of the box.
 constexpr std::string_view page1_title = " (1/2)         *          HELP           *";
 constexpr std::string_view page2_title = " (2/2)         *          HELP           *";
 static_assert(page1_title.size() == 42 && page2_title.size() == 42, "a title line closes the 42-column box");
