@@ -45,6 +45,21 @@ extern "C" void crash(int number)
 
 void set_flags(int fd, int flags) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | flags); }
 
+// A standard descriptor that was closed at start is opened on /dev/null, so
+// that no file the program opens itself can take its number.
+void open_missing_standard_fds()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", O_RDWR);
+            if (opened >= 0 && opened != fd) {
+                ::dup2(opened, fd);
+                ::close(opened);
+            }
+        }
+    }
+}
+
 void install_handlers()
 {
     if (signal_pipe[0] < 0 && ::pipe(signal_pipe) == 0) {
@@ -82,6 +97,7 @@ long long now_ms()
 
 Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
 {
+    open_missing_standard_fds();
     in_tty_ = ::isatty(in_fd_) == 1;
     out_tty_ = ::isatty(out_fd_) == 1;
     struct stat st {};

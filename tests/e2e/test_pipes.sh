@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Piped use: plain bytes in, a plain transcript out, and prompt ends.
+set -u
+BIN=$(readlink -f "$1")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+menu=$'\f               ***************************\n               *   QVR (ROM) Info Tool   *\n               ***************************\n\n   BETA VERSION! ONLY GAMES FROM 2000 SUPPORTED!\n\n1.Find ROM Info (Name)\n2.Find ROM Info (Release #)\n3.HELP\n4.About\n5.Credits\n6.Exit\n\nPress the # of your option and [ENTER]\n\nOption: '
+
+# A session from a file: its transcript, no escape sequences, status 0.
+printf '7\r\n\n $6 left\n' >"${TMPDIR:-/tmp}/qvr-pipe-in.$$"
+out=$(timeout 10 "$BIN" <"${TMPDIR:-/tmp}/qvr-pipe-in.$$"; echo "rc=$?")
+rm -f "${TMPDIR:-/tmp}/qvr-pipe-in.$$"
+want="${menu}7"$'\n'"${menu}"$'\n $6 left\nrc=0'
+[ "$out" = "$want" ] || { diff <(printf '%s' "$want" | cat -A) <(printf '%s' "$out" | cat -A); fail "transcript differs"; }
+case $out in *$'\e'*) fail "escape sequence in the transcript" ;; esac
+
+# Input that ends early: status 1 at once, from a pipe, /dev/null or a closed stdin.
+for how in pipe devnull closed partial; do
+  start=$SECONDS
+  case $how in
+    pipe) rc=$(printf '7\n' | timeout 5 "$BIN" >/dev/null; echo $?) ;;
+    devnull) rc=$(timeout 5 "$BIN" </dev/null >/dev/null; echo $?) ;;
+    closed) rc=$(timeout 5 "$BIN" <&- >/dev/null; echo $?) ;;
+    partial) rc=$(printf '6' | timeout 5 "$BIN" >/dev/null; echo $?) ;;
+  esac
+  [ "$rc" = 1 ] || fail "input ending ($how) gave status $rc"
+  [ $((SECONDS - start)) -le 2 ] || fail "input ending ($how) was not prompt"
+done
+
+# Ctrl-C as a byte in the input ends with 255 and "^C".
+out=$(printf '12\003\n6\n' | timeout 5 "$BIN"; echo "rc=$?")
+case $out in *$'Option: ^C\nrc=255') ;; *) fail "Ctrl-C in a pipe: $(printf '%s' "$out" | tail -c 40 | cat -A)" ;; esac
+
+# Output into a pipe that closes early ends the program quietly.
+errfile="${TMPDIR:-/tmp}/qvr-pipe-err.$$"
+yes 7 | timeout 5 "$BIN" 2>"$errfile" | head -c 10 >/dev/null
+rc=${PIPESTATUS[1]}
+err=$(cat "$errfile"); rm -f "$errfile"
+[ "$rc" = 141 ] || fail "closed output: status $rc, expected the end by SIGPIPE (141)"
+[ -z "$err" ] || fail "closed output was not quiet: $err"
+
+echo "pipes: ok"
