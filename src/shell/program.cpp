@@ -54,8 +54,8 @@ void Program::main()
 
 ProgramEnd Program::run()
 {
-    using Screen = void (*)(Session&);
-    static constexpr Screen options[] = {rominfo, numbersearch, help, about, credits};
+    using ScreenCall = void (*)(Session&);
+    static constexpr ScreenCall options[] = {rominfo, numbersearch, help, about, credits};
     ProgramEnd end;
     try {
         for (;;) {
