@@ -1,0 +1,134 @@
+#include "records/card.hpp"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "records/catalogue.hpp"
+#include "records/labels.hpp"
+#include "shell/banner.hpp"
+
+namespace qvr {
+
+namespace {
+
+std::string_view sizeline(mbit size)
+{
+    switch (size) {
+    case mbit::m64: return labels::size64;
+    case mbit::m96: return labels::size96;
+    case mbit::m128: return labels::size128;
+    case mbit::m224: return labels::size224;
+    case mbit::m256: return labels::size256;
+    case mbit::m512: return labels::size512;
+    }
+    return {}; // a value outside the enumeration cannot be stored in a record
+}
+
+std::string_view cicline(cicchip cic)
+{
+    switch (cic) {
+    case cicchip::c6101: return labels::cic6101;
+    case cicchip::c6102: return labels::cic6102;
+    case cicchip::c6103: return labels::cic6103;
+    case cicchip::c6104: return labels::cic6104;
+    case cicchip::c6105: return labels::cic6105;
+    }
+    return {};
+}
+
+std::string_view crackline(flag cracked)
+{
+    switch (cracked) {
+    case flag::no: return labels::crackn;
+    case flag::yes: return labels::cracky;
+    case flag::na: return labels::crack;
+    }
+    return {};
+}
+
+std::string_view trainerline(flag trained)
+{
+    switch (trained) {
+    case flag::no: return labels::trainern;
+    case flag::yes: return labels::trainery;
+    case flag::na: return labels::trainer;
+    }
+    return {};
+}
+
+// Eight uppercase hexadecimal digits, leading zeros included.
+std::array<char, 8> hex8(std::uint32_t value)
+{
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::array<char, 8> text{};
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        *it = digits[value & 0xFu];
+        value >>= 4;
+    }
+    return text;
+}
+
+void line(Console& console, std::string_view text)
+{
+    console.write(text);
+    console.endline();
+}
+
+void line(Console& console, std::string_view label, std::string_view value)
+{
+    console.write(label);
+    line(console, value);
+}
+
+} // namespace
+
+void result(Console& console)
+{
+    console.clear();
+    console.move(1, 1);
+    line(console, bar);
+    line(console, labels::foundinfo);
+    line(console, bar);
+    console.endline();
+}
+
+void showinfo(Console& console, const gameinfo& info)
+{
+    result(console);
+    line(console, labels::name, info.cardname);
+    line(console, labels::release, info.reldate);
+    if (info.shownum) {
+        std::array<char, 5> digits{}; // the largest 16-bit number has 5 digits
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), info.relnum).ptr;
+        line(console, labels::releasenum, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    }
+    line(console, labels::group, info.groupname);
+    line(console, sizeline(info.romsize));
+
+    const std::array<char, 8> first = hex8(info.check1);
+    const std::array<char, 8> second = hex8(info.check2);
+    console.write(labels::check);
+    console.write("$");
+    console.write(std::string_view(first.data(), first.size()));
+    console.write(", $");
+    line(console, std::string_view(second.data(), second.size()));
+
+    line(console, cicline(info.cic));
+    line(console, labels::gt, info.gametype);
+    line(console, crackline(info.cracked));
+    line(console, trainerline(info.trained));
+    line(console, labels::zipn, info.zipname);
+    line(console, labels::other, info.othertext);
+}
+
+bool showgame(Console& console, std::uint16_t relnum)
+{
+    const gameinfo* info = findrelease(relnum);
+    if (info == nullptr)
+        return false;
+    showinfo(console, *info);
+    return true;
+}
+
+} // namespace qvr
