@@ -30,6 +30,23 @@ done
 out=$(printf '12\003\n6\n' | timeout 5 "$BIN"; echo "rc=$?")
 case $out in *$'Option: ^C\nrc=255') ;; *) fail "Ctrl-C in a pipe: $(printf '%s' "$out" | tail -c 40 | cat -A)" ;; esac
 
+# SIGINT, where no terminal is in raw mode, is Ctrl-Break too.
+fifo="${TMPDIR:-/tmp}/qvr-fifo.$$"
+mkfifo "$fifo"
+outfile="$fifo.out"
+"$BIN" <"$fifo" >"$outfile" &
+pid=$!
+exec 7>"$fifo"          # keep the input open while the program waits
+printf '7\n' >&7
+for _ in $(seq 100); do grep -q 'Option: 7' "$outfile" 2>/dev/null && break; sleep 0.05; done
+kill -INT "$pid"
+wait "$pid"; rc=$?
+exec 7>&-
+tail_out=$(tail -c 12 "$outfile")
+rm -f "$fifo" "$outfile"
+[ "$rc" = 255 ] || fail "SIGINT gave status $rc"
+[ "$tail_out" = $'\nOption: ^C' ] || [ "$tail_out" = $'Option: ^C\n' ] || fail "SIGINT transcript ends '$(printf '%s' "$tail_out" | cat -A)'"
+
 # Output into a pipe that closes early ends the program quietly.
 errfile="${TMPDIR:-/tmp}/qvr-pipe-err.$$"
 yes 7 | timeout 5 "$BIN" 2>"$errfile" | head -c 10 >/dev/null
