@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "harness.hpp"
 #include "lookup/namesearch.hpp"
 #include "records/card.hpp"
+#include "records/catalogue.hpp"
 #include "screens/help.hpp"
 
 using namespace qvr::test;
@@ -185,6 +187,13 @@ TEST(NameSearch, EveryKeyFindsItsReleaseInItsOwnFormatOnly)
 {
     static_assert(std::size(keyed) == 41);
     for (const KeyedRelease& k : keyed) {
+        // The key's table and the catalogue agree on the release's format.
+        const qvr::gameinfo* release = qvr::findrelease(k.relnum);
+        ASSERT_NE(release, nullptr) << k.relnum;
+        std::string tag = std::string("[") + k.format + "]";
+        for (char& ch : tag)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(release->cardname.ends_with(tag)) << release->cardname << " keyed in " << k.format;
         for (const std::string format : {"pal", "usa", "jap"}) {
             SCOPED_TRACE(std::string(k.key) + " in " + format);
             const qvr::test::Run r = lookup(k.key, format);
