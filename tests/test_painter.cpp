@@ -212,3 +212,26 @@ TEST_F(PainterFixture, RandomEditsStayInStep)
 }
 
 } // namespace
+
+namespace {
+
+// After the cursor has been on the last row, a screen that no longer needs
+// the band lower shows from its first row again.
+TEST_F(PainterFixture, BandReturnsToTheTopWhenTheCursorAllows)
+{
+    open(80, 24);
+    screen_.move(1, 25);
+    screen_.write("bottom");
+    paint();
+    EXPECT_EQ(painter_.top(), 1);
+    screen_.clear();
+    screen_.write("first row");
+    for (int i = 0; i < 15; ++i)
+        screen_.endline();
+    paint();
+    EXPECT_EQ(painter_.top(), 0);
+    expect_shows_model();
+    EXPECT_EQ(term_.row(0), "first row");
+}
+
+} // namespace

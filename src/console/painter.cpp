@@ -28,21 +28,15 @@ void Painter::resize(int cols, int rows)
     term_rows_ = rows > 0 ? rows : screen_rows;
     view_cols_ = std::min(term_cols_, screen_cols);
     view_rows_ = std::min(term_rows_, screen_rows);
-    top_ = std::min(top_, screen_rows - view_rows_);
-    left_ = std::min(left_, screen_cols - view_cols_);
     valid_ = false;
 }
 
 void Painter::follow_cursor(const Screen& screen)
 {
-    if (screen.row() < top_)
-        top_ = screen.row();
-    else if (screen.row() >= top_ + view_rows_)
-        top_ = screen.row() - view_rows_ + 1;
-    if (screen.col() < left_)
-        left_ = screen.col();
-    else if (screen.col() >= left_ + view_cols_)
-        left_ = screen.col() - view_cols_ + 1;
+    // The band starts as near the top left as it can while it holds the
+    // cursor, so the start of a screen stays in sight whenever it may.
+    top_ = std::max(0, screen.row() - view_rows_ + 1);
+    left_ = std::max(0, screen.col() - view_cols_ + 1);
 }
 
 void Painter::put(State& state, char32_t ch, std::string& out) const

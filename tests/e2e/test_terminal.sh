@@ -8,6 +8,28 @@ e2e_start 80 24
 e2e_wait_cursor 8 15
 e2e_expect_line 1 '               ***************************'
 e2e_expect_line 16 'Option:'
+# The games list fills all 25 rows: the window shows its last 24. A card
+# drawn after it shows from its first row again.
+e2e_keys 2 Enter
+e2e_wait_for 'Do You Wish'
+e2e_keys y Enter
+e2e_wait_for 'PGA European Tour Golf'
+e2e_wait_cursor 0 23
+e2e_expect_line 1 'Akumajou Dracula Mokushiroku Gaiden [JAP] [580]'
+e2e_keys Enter
+e2e_wait_for 'Worms Armageddon'
+e2e_keys Enter
+e2e_wait_for 'Enter The Release #:'
+e2e_type 616
+e2e_keys Enter
+e2e_wait_for 'Pokemon Stadium'
+e2e_expect_line 1 '***************************'
+e2e_expect_line 2 '* Found Info:              *'
+e2e_wait_cursor 0 15
+e2e_keys Enter
+e2e_wait_for 'Would you like'
+e2e_keys n Enter
+e2e_wait_cursor 8 15
 # Enlarged to 80x25, the whole screen shows.
 e2e_resize 80 25
 e2e_wait_cursor 8 15
