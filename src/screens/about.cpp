@@ -42,10 +42,7 @@ void about(Session& session)
     console.clear();
     console.move(1, 1);
     titlebanner(console, about_title);
-    for (std::string_view line : about_lines) {
-        console.write(line);
-        console.endline();
-    }
+    writelines(console, about_lines);
     console.write(about_last);
     console.pause();
 }

@@ -116,10 +116,7 @@ void credits(Session& session)
     console.clear();
     console.move(1, 1);
     titlebanner(console, credits_title);
-    for (std::string_view line : head_lines) {
-        console.write(line);
-        console.endline();
-    }
+    writelines(console, head_lines);
     for (std::size_t n = 0; n < block_lines; ++n) {
         console.write(greeting_line(n));
         console.endline();

@@ -1,6 +1,5 @@
 #include "screens/help.hpp"
 
-#include <span>
 #include <string_view>
 
 #include "shell/banner.hpp"
@@ -49,14 +48,6 @@ constexpr std::string_view page2_lines[] = {
 // Line 9 of page 2 gets no line end: the pause waits right after it.
 constexpr std::string_view page2_last = "please contact me (QVR) on tarvox";
 
-void write_lines(Console& console, std::span<const std::string_view> lines)
-{
-    for (std::string_view line : lines) {
-        console.write(line);
-        console.endline();
-    }
-}
-
 } // namespace
 
 void help(Session& session)
@@ -66,13 +57,13 @@ void help(Session& session)
     console.clear();
     console.move(1, 1);
     titlebanner(console, page1_title);
-    write_lines(console, page1_lines);
+    writelines(console, page1_lines);
     console.pause();
 
     // The clear already leaves the cursor at 1,1.
     console.clear();
     titlebanner(console, page2_title);
-    write_lines(console, page2_lines);
+    writelines(console, page2_lines);
     console.write(page2_last);
     console.pause();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The line of asterisks and the three-line title banner shared by the menu,
-// the name search and the information screens.
+// The line of asterisks, the three-line title banner and the fixed-line
+// writer shared by the menu, the name search and the information screens.
 
+#include <span>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -23,6 +24,15 @@ inline void titlebanner(Console& console, std::string_view title)
     console.write(banner_indent);
     console.write(bar);
     console.endline();
+}
+
+// Writes each line followed by a line end.
+inline void writelines(Console& console, std::span<const std::string_view> lines)
+{
+    for (std::string_view line : lines) {
+        console.write(line);
+        console.endline();
+    }
 }
 
 } // namespace qvr

@@ -43,10 +43,7 @@ void Program::main()
     Console& console = session_.console;
     console.clear();
     titlebanner(console, "               *   QVR (ROM) Info Tool   *");
-    for (std::string_view line : menu_lines) {
-        console.write(line);
-        console.endline();
-    }
+    writelines(console, menu_lines);
     console.write("Option: ");
     session_.answers.first = option_from(console.readnumber());
     console.discard();
