@@ -113,3 +113,19 @@ TEST(MainMenu, EveryScreenReturnsToAFreshMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The option is the number alone: blanks before it, a sign, or text after a
+// blank behind it do not change which screen it selects.
+TEST(MainMenu, NumberWithBlanksAndTextSelectsItsScreen)
+{
+    const char* answers[] = {"2", "  2 and more", "+2", "$2", "002"};
+    for (const char* answer : answers) {
+        const auto run = run_program(lines({answer}));
+        ASSERT_EQ(run.frames.size(), 2u) << answer;
+        EXPECT_EQ(run.frames[1].line(1), "Please Use The Dextrose Release List") << answer;
+    }
+}
+
+} // namespace
