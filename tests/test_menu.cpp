@@ -123,7 +123,7 @@ TEST(MainMenu, NumberWithBlanksAndTextSelectsItsScreen)
     const char* answers[] = {"2", "  2 and more", "+2", "$2", "002"};
     for (const char* answer : answers) {
         const auto run = run_program(lines({answer}));
-        ASSERT_EQ(run.frames.size(), 2u) << answer;
+        ASSERT_EQ(run.frames.size(), 3u) << answer; // menu, see-list prompt, end
         EXPECT_EQ(run.frames[1].line(1), "Please Use The Dextrose Release List") << answer;
     }
 }
