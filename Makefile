@@ -1,5 +1,9 @@
 # make run   - build and start qvrinfo
 # make test  - build and run every test
+# make install [PREFIX=/usr/local] [DESTDIR=...] - install the program and its manual page
+# make package - build the Debian package into $(BUILD)/
+# make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
+# make format - format the sources in place
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -20,3 +24,56 @@ build-tests:
 	@bash tools/ensure-deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Packaging and static checks.
+PREFIX ?= /usr/local
+LINT_BUILD ?= build-lint
+need = @command -v $(1) >/dev/null 2>&1 || { echo "make $@ needs $(1) (on Debian: apt-get install $(1))" >&2; exit 1; }
+# clang-tidy and cppcheck look at the program's sources; the formatter
+# covers the tests as well. The generated width table is left as generated.
+LINT_SOURCES = $(sort $(shell find src -name '*.cpp'))
+FORMAT_FILES = $(sort $(shell find src tests -name '*.cpp' -o -name '*.hpp'))
+# cppcheck's style findings left out, with the reason:
+#   shadowFunction  - a local named like an accessor (row, col) hides nothing
+#                     that could be called by mistake: the call would not compile.
+#   useStlAlgorithm - a plain loop over a small table reads as well as an algorithm.
+CPPCHECK_FLAGS = --std=c++20 --language=c++ --library=posix -I src \
+	--enable=warning,style,performance,portability \
+	--suppress=shadowFunction --suppress=useStlAlgorithm \
+	--inline-suppr --error-exitcode=1 --quiet
+
+.PHONY: install package lint lint-format lint-tidy lint-cppcheck format
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Each check runs even when an earlier one failed, so one run shows all.
+lint:
+	@status=0; \
+	$(MAKE) --no-print-directory lint-format || status=1; \
+	$(MAKE) --no-print-directory lint-tidy || status=1; \
+	$(MAKE) --no-print-directory lint-cppcheck || status=1; \
+	if [ $$status = 0 ]; then echo "lint: clean"; else echo "lint: findings above" >&2; fi; \
+	exit $$status
+
+lint-format:
+	$(call need,clang-format)
+	clang-format --dry-run -Werror $(FORMAT_FILES)
+
+lint-tidy:
+	$(call need,clang-tidy)
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQVR_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@echo "clang-tidy over $(words $(LINT_SOURCES)) files"
+	@printf '%s\n' $(LINT_SOURCES) | xargs -P $(JOBS) -I{} bash -o pipefail -c \
+		'clang-tidy -p $(LINT_BUILD) --quiet {} 2>&1 | { grep -v "^[0-9]* warnings\? generated\.$$" || true; }'
+
+lint-cppcheck:
+	$(call need,cppcheck)
+	cppcheck $(CPPCHECK_FLAGS) src
+
+format:
+	$(call need,clang-format)
+	clang-format -i $(FORMAT_FILES)
