@@ -372,7 +372,7 @@ def measure_round_trips(progs, targets, samples, echo_line=50):
             for name in both_orders(i, list(progs)):
                 s = sessions[name]
                 record(name, 'echo', s.key('x'))
-                if i % echo_line == echo_line - 1:
+                if i % echo_line == echo_line - 1 or i == samples - 1:
                     s.line('', targets.main)
         # The reference has no search: its answer to the same line is the
         # least a program can do for a line, one whole frame.
