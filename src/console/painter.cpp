@@ -10,14 +10,41 @@ namespace {
 
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
-// Rewriting up to this many unchanged cells is cheaper than a cursor move.
-constexpr int max_gap = 3;
 
 void append_number(std::string& out, int n)
 {
     if (n >= 10)
         append_number(out, n / 10);
     out += static_cast<char>('0' + n % 10);
+}
+
+std::size_t digits(int n)
+{
+    std::size_t count = 1;
+    for (long long limit = 10; n >= limit; limit *= 10)
+        ++count;
+    return count;
+}
+
+// The length of the cursor move that move_to writes for a zero-based place.
+std::size_t move_length(int row, int col)
+{
+    std::size_t length = 3; // ESC [ ... H
+    if (row > 0 || col > 0)
+        length += digits(row + 1);
+    if (col > 0)
+        length += 1 + digits(col + 1);
+    return length;
+}
+
+std::size_t utf8_length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+
+// The last cell that is not blank, or -1.
+int last_non_blank(const char32_t* cells, int count)
+{
+    while (count > 0 && cells[count - 1] == U' ')
+        --count;
+    return count - 1;
 }
 
 } // namespace
@@ -39,9 +66,24 @@ void Painter::follow_cursor(const Screen& screen)
     left_ = std::max(0, screen.col() - view_cols_ + 1);
 }
 
+Painter::State Painter::cleared_terminal()
+{
+    static const State cleared = [] {
+        State state{};
+        for (auto& row : state.shown)
+            row.fill(U' ');
+        state.cursor = Cursor{0, 0, true};
+        return state;
+    }();
+    return cleared;
+}
+
 void Painter::put(State& state, char32_t ch, std::string& out) const
 {
-    utf8::append(out, ch);
+    if (ch < 0x80)
+        out += static_cast<char>(ch);
+    else
+        utf8::append(out, ch);
     state.shown[state.cursor.row][state.cursor.col] = ch;
     // Terminals hold the cursor on their last column until the next
     // character; after that its place is only known again after a move.
@@ -55,10 +97,18 @@ void Painter::move_to(const Screen& screen, State& state, int row, int col, std:
     if (cur.known && cur.row == row) {
         if (cur.col == col)
             return;
-        if (col > cur.col && col - cur.col <= max_gap) {
-            while (cur.col < col)
-                put(state, screen.at(left_ + cur.col, top_ + row), out);
-            return;
+        if (col > cur.col) {
+            // Rewriting the cells in between is the shorter way over a
+            // small gap.
+            const std::size_t move = move_length(row, col);
+            std::size_t rewrite = 0;
+            for (int c = cur.col; c < col && rewrite <= move; ++c)
+                rewrite += utf8_length(screen.at(left_ + c, top_ + row));
+            if (rewrite <= move) {
+                while (cur.col < col)
+                    put(state, screen.at(left_ + cur.col, top_ + row), out);
+                return;
+            }
         }
         if (col == 0) {
             out += '\r';
@@ -83,23 +133,25 @@ void Painter::move_to(const Screen& screen, State& state, int row, int col, std:
     cur = Cursor{row, col, true};
 }
 
-void Painter::draw(const Screen& screen, State& state, bool all_rows, std::string& out) const
+void Painter::draw(const Screen& screen, State& state, bool all_rows, std::string& out, std::size_t budget) const
 {
-    for (int r = 0; r < view_rows_; ++r) {
+    for (int r = 0; r < view_rows_ && out.size() <= budget; ++r) {
         const int model_row = top_ + r;
         if (!all_rows && painted_[model_row] == screen.version(model_row))
             continue;
+        const char32_t* model = screen.cells(model_row).data() + left_;
         auto& shown = state.shown[r];
-        int want_last = -1; // last cell the row must show that is not blank
-        int have_last = -1;
-        for (int c = 0; c < view_cols_; ++c) {
-            if (screen.at(left_ + c, model_row) != U' ')
-                want_last = c;
-            if (shown[c] != U' ')
-                have_last = c;
-        }
-        for (int c = 0; c < view_cols_; ++c) {
-            const char32_t want = screen.at(left_ + c, model_row);
+        // A row drawn again as it was (the menu after an invalid option)
+        // costs one comparison.
+        if (std::equal(model, model + view_cols_, shown.begin()))
+            continue;
+        int end = view_cols_; // both rows are blank from here on
+        while (end > 0 && model[end - 1] == U' ' && shown[end - 1] == U' ')
+            --end;
+        const int want_last = last_non_blank(model, end); // the last cell the row must show
+        const int have_last = last_non_blank(shown.data(), end);
+        for (int c = 0; c < end; ++c) {
+            const char32_t want = model[c];
             if (want == shown[c])
                 continue;
             if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
@@ -108,7 +160,9 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
                 std::fill(shown.begin() + c, shown.end(), U' ');
                 break;
             }
-            move_to(screen, state, r, c, out);
+            const Cursor& cur = state.cursor;
+            if (!cur.known || cur.row != r || cur.col != c)
+                move_to(screen, state, r, c, out);
             put(state, want, out);
         }
     }
@@ -120,29 +174,26 @@ void Painter::paint(const Screen& screen, std::string& out)
     const bool moved = top_ != painted_top_ || left_ != painted_left_;
     if (!valid_) {
         out += clear_sequence;
-        state_ = State{};
-        for (auto& row : state_.shown)
-            row.fill(U' ');
-        state_.cursor = Cursor{0, 0, true};
+        state_ = cleared_terminal();
         draw(screen, state_, true, out);
     } else if (screen.clears() != painted_clears_) {
         // After a clear, drawing on a cleared terminal may be shorter than
-        // changing what it shows: try both, keep the shorter.
-        State changed = state_;
+        // changing what it shows: try both, keep the shorter. The change is
+        // drawn on the state itself, which the other way replaces if it wins.
         std::string by_change;
-        draw(screen, changed, moved, by_change);
-        State fresh{};
-        for (auto& row : fresh.shown)
-            row.fill(U' ');
-        fresh.cursor = Cursor{0, 0, true};
-        std::string by_clear(clear_sequence);
-        draw(screen, fresh, true, by_clear);
-        if (by_clear.size() < by_change.size()) {
-            out += by_clear;
-            state_ = fresh;
+        draw(screen, state_, moved, by_change);
+        if (by_change.size() > clear_sequence.size()) {
+            State fresh = cleared_terminal();
+            std::string by_clear(clear_sequence);
+            draw(screen, fresh, true, by_clear, by_change.size()); // given up once it is longer
+            if (by_clear.size() < by_change.size()) {
+                out += by_clear;
+                state_ = fresh;
+            } else {
+                out += by_change;
+            }
         } else {
             out += by_change;
-            state_ = changed;
         }
     } else {
         draw(screen, state_, moved, out);

@@ -38,8 +38,12 @@ private:
         Cursor cursor;
     };
 
+    // What a terminal shows right after the clear sequence.
+    static State cleared_terminal();
     void follow_cursor(const Screen& screen);
-    void draw(const Screen& screen, State& state, bool all_rows, std::string& out) const;
+    // Stops between rows once out holds more than budget bytes.
+    void draw(const Screen& screen, State& state, bool all_rows, std::string& out,
+              std::size_t budget = std::string::npos) const;
     void move_to(const Screen& screen, State& state, int row, int col, std::string& out) const;
     void put(State& state, char32_t ch, std::string& out) const;
 
@@ -47,7 +51,7 @@ private:
     int term_rows_ = screen_rows;
     int view_cols_ = screen_cols; // cells of the model the terminal can show
     int view_rows_ = screen_rows;
-    int top_ = 0;                 // the first model row and column shown
+    int top_ = 0; // the first model row and column shown
     int left_ = 0;
     bool valid_ = false;
     State state_{};

@@ -10,8 +10,12 @@ Screen::Screen() { clear(); }
 
 void Screen::clear()
 {
-    for (auto& row : cells_)
+    static constexpr auto blank_row = [] {
+        std::array<char32_t, screen_cols> row{};
         row.fill(U' ');
+        return row;
+    }();
+    cells_.fill(blank_row);
     col_ = 0;
     row_ = 0;
     ++clears_;
@@ -42,10 +46,17 @@ void Screen::write(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            ++pos;
-            put(byte);
+        // A run of ASCII goes into the row in one pass, up to its last
+        // column; the screens write little else.
+        auto& row = cells_[row_];
+        int col = col_;
+        while (col < screen_cols && pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+            row[col++] = static_cast<unsigned char>(text[pos++]);
+        if (col != col_) {
+            col_ = col;
+            touch(row_);
+            if (col_ == screen_cols)
+                endline();
         } else {
             put(utf8::next(text, pos));
         }

@@ -33,6 +33,8 @@ public:
 
     // Zero-based accessors.
     char32_t at(int col, int row) const { return cells_[row][col]; }
+    // A whole row, for comparing it at once.
+    const std::array<char32_t, screen_cols>& cells(int row) const { return cells_[row]; }
     int col() const { return col_; }
     int row() const { return row_; }
     // A row as UTF-8 without its trailing blanks.
