@@ -4,6 +4,7 @@
 # make package - build the Debian package into $(BUILD)/
 # make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
 # make format - format the sources in place
+# make bench  - measure qvrinfo against the least a program can do; prints one table
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -77,3 +78,10 @@ lint-cppcheck:
 format:
 	$(call need,clang-format)
 	clang-format -i $(FORMAT_FILES)
+
+# Benchmarks: qvrinfo and the reference program in a pseudo-terminal (bench/).
+.PHONY: bench
+bench: build
+	@bash bench/ensure-tools.sh
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
+	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference

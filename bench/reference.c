@@ -3,7 +3,6 @@
  * with one write per frame, each typed key echoed with one write of one
  * byte. The line "6" ends it; any other line draws the screen again. It is
  * no part of qvrinfo. */
-#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +29,18 @@ static const char frame[] =
 
 enum { max_line = 126 };
 
+/* One write call, unless the terminal takes less than all of it. */
+static void put(const char *bytes, size_t count)
+{
+    while (count > 0) {
+        ssize_t n = write(STDOUT_FILENO, bytes, count);
+        if (n <= 0)
+            return;
+        bytes += n;
+        count -= (size_t)n;
+    }
+}
+
 static int finish(const struct termios *saved, int status)
 {
     tcsetattr(STDIN_FILENO, TCSANOW, saved);
@@ -47,7 +58,7 @@ int main(void)
     raw = saved;
     cfmakeraw(&raw);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    write(STDOUT_FILENO, frame, sizeof frame - 1);
+    put(frame, sizeof frame - 1);
 
     for (;;) {
         char keys[256];
@@ -58,16 +69,16 @@ int main(void)
             unsigned char key = (unsigned char)keys[i];
             if (key == '\r' || key == '\n') {
                 if (length == 1 && line[0] == '6') {
-                    write(STDOUT_FILENO, "\r\n", 2);
+                    put("\r\n", 2);
                     return finish(&saved, 0);
                 }
-                write(STDOUT_FILENO, frame, sizeof frame - 1);
+                put(frame, sizeof frame - 1);
                 length = 0;
             } else if (key == 3) {
                 return finish(&saved, 255);
             } else if (key >= ' ' && length < max_line) {
                 line[length++] = (char)key;
-                write(STDOUT_FILENO, &keys[i], 1);
+                put(&keys[i], 1);
             }
         }
     }

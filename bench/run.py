@@ -665,8 +665,11 @@ def main():
                 table.add(f'instructions, {what}', f'{q:,.0f}', f'{r:,.0f}', f'+{q - r:,.0f}', '<= +5,000',
                           q - r <= 5000)
             note('instructions per search, searches in a row')
-            for a, b_, per in measure_flatness(progs['qvrinfo'], targets, workdir, [1, 11, 101, 1001]):
-                table.add(f'instructions per search, {a} to {b_} in a row', f'{per:,.0f}', '', '', 'flat', None)
+            marginal = measure_flatness(progs['qvrinfo'], targets, workdir, [1, 11, 101, 1001])
+            first = marginal[0][2]
+            for a, b_, per in marginal:
+                table.add(f'instructions per search, searches {a + 1}-{b_}', f'{per:,.0f}', '',
+                          f'{ratio(per, first):.3f}', 'flat', abs(per - first) <= 0.01 * first)
         else:
             note('valgrind is not installed: no instruction counts')
 
@@ -681,7 +684,7 @@ def main():
         window = min(1000, max(1, args.searches // 2))
         first, last, m1, m2 = measure_long_run(progs['qvrinfo'], targets, args.searches, window)
         table.add(f'card round trip, searches 1-{window} / last {window} of {args.searches}',
-                  f'{us(first)} / {us(last)}', '', f'{ratio(last, first):.2f}', 'flat', None)
+                  f'{us(first)} / {us(last)}', '', f'{ratio(last, first):.2f}', 'flat', ratio(last, first) <= 1.1)
         table.add(f'peak memory after {window} / {args.searches} searches', f'{m1} kB / {m2} kB', '',
                   f'{ratio(m2, m1):.2f}', 'flat', m2 == m1)
     table.print()

@@ -39,6 +39,24 @@ std::size_t move_length(int row, int col)
 
 std::size_t utf8_length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
+// Where the blank cells that end both rows begin. Most of a row is its
+// blank end, so it is stepped over a block of cells at a time.
+int blank_tail(const char32_t* a, const char32_t* b, int count)
+{
+    constexpr int block = 16;
+    static constexpr auto blanks = [] {
+        std::array<char32_t, block> cells{};
+        cells.fill(U' ');
+        return cells;
+    }();
+    while (count >= block && std::equal(blanks.begin(), blanks.end(), a + count - block) &&
+           std::equal(blanks.begin(), blanks.end(), b + count - block))
+        count -= block;
+    while (count > 0 && a[count - 1] == U' ' && b[count - 1] == U' ')
+        --count;
+    return count;
+}
+
 // The last cell that is not blank, or -1.
 int last_non_blank(const char32_t* cells, int count)
 {
@@ -145,25 +163,40 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
         // costs one comparison.
         if (std::equal(model, model + view_cols_, shown.begin()))
             continue;
-        int end = view_cols_; // both rows are blank from here on
-        while (end > 0 && model[end - 1] == U' ' && shown[end - 1] == U' ')
-            --end;
-        const int want_last = last_non_blank(model, end); // the last cell the row must show
+        const int end = blank_tail(model, shown.data(), view_cols_); // both rows are blank from here on
+        const int want_last = last_non_blank(model, end);            // the last cell the row must show
         const int have_last = last_non_blank(shown.data(), end);
-        for (int c = 0; c < end; ++c) {
-            const char32_t want = model[c];
-            if (want == shown[c])
+        Cursor& cur = state.cursor;
+        int c = 0;
+        while (c < end) {
+            if (model[c] == shown[c]) {
+                ++c;
                 continue;
+            }
             if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
                 move_to(screen, state, r, c, out);
                 out += erase_line;
                 std::fill(shown.begin() + c, shown.end(), U' ');
                 break;
             }
-            const Cursor& cur = state.cursor;
             if (!cur.known || cur.row != r || cur.col != c)
                 move_to(screen, state, r, c, out);
-            put(state, want, out);
+            // A run of changed cells goes out in one pass; past the row's
+            // last character the erase above may be the shorter way.
+            do {
+                const char32_t ch = model[c];
+                if (ch < 0x80)
+                    out += static_cast<char>(ch);
+                else
+                    utf8::append(out, ch);
+                shown[c] = ch;
+                ++c;
+            } while (c < end && c <= want_last && model[c] != shown[c]);
+            cur.col = c;
+            // Terminals hold the cursor on their last column until the next
+            // character; after that its place is only known again after a move.
+            if (c == term_cols_)
+                cur.known = false;
         }
     }
 }
