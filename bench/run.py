@@ -536,36 +536,55 @@ def measure_flatness(qvrinfo, targets, workdir, counts):
     return marginal
 
 
-def measure_long_run(qvrinfo, targets, searches, window=1000):
-    """Searches in a row in one process: the card's round trip at the start
-    and at the end, and the peak memory after the first window and at the
-    end."""
-    s = Session([qvrinfo])
-    first, last = [], []
-    try:
+def measure_long_run(qvrinfo, targets, searches, window=200):
+    """Searches in a row in one process. At the start of the run and at its
+    end, a window of card round trips interleaved with those of a process
+    that has just started, so that both see the same machine."""
+
+    def enter(s):
         s.expect(shows(targets.main))
         s.whole_line('2', targets.search)
-        memory_start = None
-        for i in range(searches):
-            s.whole_line('n', targets.number)
-            took = s.whole_line('586', targets.card)[0]
-            s.whole_line('', targets.another)
-            s.whole_line('y', targets.search)
-            if i < window:
-                first.append(took)
-            elif i >= searches - window:
-                last.append(took)
-            if i == window - 1:
-                memory_start = s.peak_memory_kb()
-        memory_end = s.peak_memory_kb()
+
+    def search(s):
+        s.whole_line('n', targets.number)
+        took = s.whole_line('586', targets.card)[0]
+        s.whole_line('', targets.another)
+        s.whole_line('y', targets.search)
+        return took
+
+    def leave(s):
         s.whole_line('n', targets.number)
         s.whole_line('586', targets.card)
         s.whole_line('', targets.another)
         s.whole_line('n', targets.main)
         s.finish()
+
+    def side_by_side(long_run):
+        fresh = Session([qvrinfo])
+        try:
+            enter(fresh)
+            times = {'long': [], 'fresh': []}
+            for i in range(window):
+                for name in both_orders(i, ['long', 'fresh']):
+                    times[name].append(search(long_run if name == 'long' else fresh))
+            leave(fresh)
+        finally:
+            fresh.kill()
+        return median(times['long']), median(times['fresh'])
+
+    s = Session([qvrinfo])
+    try:
+        enter(s)
+        start = side_by_side(s)
+        memory_start = s.peak_memory_kb()
+        for _ in range(searches - 2 * window):
+            search(s)
+        end = side_by_side(s)
+        memory_end = s.peak_memory_kb()
+        leave(s)
     finally:
         s.kill()
-    return median(first), median(last), memory_start, memory_end
+    return start, end, memory_start, memory_end
 
 
 # --------------------------------------------------------------------------
@@ -680,11 +699,12 @@ def main():
     table.add('binary size', f'{sq:,} B', f'{sr:,} B', f'{ratio(sq, sr):.1f}', '', None)
 
     if args.searches > 0:
+        window = min(200, max(1, args.searches // 2))
         note(f'{args.searches} searches in a row')
-        window = min(1000, max(1, args.searches // 2))
-        first, last, m1, m2 = measure_long_run(progs['qvrinfo'], targets, args.searches, window)
-        table.add(f'card round trip, searches 1-{window} / last {window} of {args.searches}',
-                  f'{us(first)} / {us(last)}', '', f'{ratio(last, first):.2f}', 'flat', ratio(last, first) <= 1.1)
+        start, end, m1, m2 = measure_long_run(progs['qvrinfo'], targets, args.searches, window)
+        for (long_, fresh), where in ((start, f'1-{window}'), (end, f'{args.searches - window + 1}-{args.searches}')):
+            table.add(f'card round trip, searches {where} (against a new process)', us(long_), us(fresh),
+                      f'{ratio(long_, fresh):.2f}', '<= 1.10', ratio(long_, fresh) <= 1.1)
         table.add(f'peak memory after {window} / {args.searches} searches', f'{m1} kB / {m2} kB', '',
                   f'{ratio(m2, m1):.2f}', 'flat', m2 == m1)
     table.print()
