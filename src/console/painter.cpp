@@ -11,11 +11,12 @@ namespace {
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
 
-void append_number(std::string& out, int n)
+char* write_number(char* p, int n)
 {
     if (n >= 10)
-        append_number(out, n / 10);
-    out += static_cast<char>('0' + n % 10);
+        p = write_number(p, n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    return p;
 }
 
 std::size_t digits(int n)
@@ -36,8 +37,6 @@ std::size_t move_length(int row, int col)
         length += 1 + digits(col + 1);
     return length;
 }
-
-std::size_t utf8_length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
 // Where the blank cells that end both rows begin. Most of a row is its
 // blank end, so it is stepped over a block of cells at a time.
@@ -84,7 +83,7 @@ void Painter::follow_cursor(const Screen& screen)
     left_ = std::max(0, screen.col() - view_cols_ + 1);
 }
 
-Painter::State Painter::cleared_terminal()
+const Painter::State& Painter::cleared_terminal()
 {
     static const State cleared = [] {
         State state{};
@@ -96,99 +95,91 @@ Painter::State Painter::cleared_terminal()
     return cleared;
 }
 
-void Painter::put(State& state, char32_t ch, std::string& out) const
+char* Painter::move_to(char* p, Cursor& cur, const char32_t* row_cells, int row, int col) const
 {
-    if (ch < 0x80)
-        out += static_cast<char>(ch);
-    else
-        utf8::append(out, ch);
-    state.shown[state.cursor.row][state.cursor.col] = ch;
-    // Terminals hold the cursor on their last column until the next
-    // character; after that its place is only known again after a move.
-    if (++state.cursor.col == term_cols_)
-        state.cursor.known = false;
-}
-
-void Painter::move_to(const Screen& screen, State& state, int row, int col, std::string& out) const
-{
-    Cursor& cur = state.cursor;
     if (cur.known && cur.row == row) {
         if (cur.col == col)
-            return;
-        if (col > cur.col) {
-            // Rewriting the cells in between is the shorter way over a
-            // small gap.
-            const std::size_t move = move_length(row, col);
-            std::size_t rewrite = 0;
-            for (int c = cur.col; c < col && rewrite <= move; ++c)
-                rewrite += utf8_length(screen.at(left_ + c, top_ + row));
-            if (rewrite <= move) {
-                while (cur.col < col)
-                    put(state, screen.at(left_ + cur.col, top_ + row), out);
-                return;
+            return p;
+        if (col > cur.col && static_cast<std::size_t>(col - cur.col) <= move_length(row, col)) {
+            // Over a small gap of plain characters, rewriting them is the
+            // shorter way.
+            bool plain = true;
+            for (int c = cur.col; c < col; ++c)
+                plain = plain && row_cells[c] < 0x80;
+            if (plain) {
+                for (int c = cur.col; c < col; ++c)
+                    *p++ = static_cast<char>(row_cells[c]);
+                cur.col = col;
+                return p;
             }
         }
         if (col == 0) {
-            out += '\r';
+            *p++ = '\r';
             cur.col = 0;
-            return;
+            return p;
         }
     } else if (cur.known && col == 0 && row == cur.row + 1) {
-        out += "\r\n";
+        *p++ = '\r';
+        *p++ = '\n';
         cur.row = row;
         cur.col = 0;
-        return;
+        return p;
     }
-    out += "\x1b[";
+    *p++ = '\x1b';
+    *p++ = '[';
     if (row > 0 || col > 0) {
-        append_number(out, row + 1);
+        p = write_number(p, row + 1);
         if (col > 0) {
-            out += ';';
-            append_number(out, col + 1);
+            *p++ = ';';
+            p = write_number(p, col + 1);
         }
     }
-    out += 'H';
+    *p++ = 'H';
     cur = Cursor{row, col, true};
+    return p;
 }
 
 void Painter::draw(const Screen& screen, State& state, bool all_rows, std::string& out, std::size_t budget) const
 {
+    // One row's update at most: 80 cells of up to 4 bytes, a move before
+    // each run of changed cells, and an erase.
+    char buffer[screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8];
+    Cursor& cur = state.cursor;
     for (int r = 0; r < view_rows_ && out.size() <= budget; ++r) {
         const int model_row = top_ + r;
         if (!all_rows && painted_[model_row] == screen.version(model_row))
             continue;
         const char32_t* model = screen.cells(model_row).data() + left_;
-        auto& shown = state.shown[r];
+        char32_t* shown = state.shown[r].data();
         // A row drawn again as it was (the menu after an invalid option)
         // costs one comparison.
-        if (std::equal(model, model + view_cols_, shown.begin()))
+        if (std::equal(model, model + view_cols_, shown))
             continue;
-        const int end = blank_tail(model, shown.data(), view_cols_); // both rows are blank from here on
-        const int want_last = last_non_blank(model, end);            // the last cell the row must show
-        const int have_last = last_non_blank(shown.data(), end);
-        Cursor& cur = state.cursor;
+        const int end = blank_tail(model, shown, view_cols_); // both rows are blank from here on
+        const int want_last = last_non_blank(model, end);     // the last cell the row must show
+        const int have_last = last_non_blank(shown, end);
+        char* p = buffer;
         int c = 0;
-        while (c < end) {
-            if (model[c] == shown[c]) {
+        for (;;) {
+            while (c < end && model[c] == shown[c])
                 ++c;
-                continue;
-            }
+            if (c >= end)
+                break;
             if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
-                move_to(screen, state, r, c, out);
-                out += erase_line;
-                std::fill(shown.begin() + c, shown.end(), U' ');
+                p = move_to(p, cur, model, r, c);
+                p = std::copy(erase_line.begin(), erase_line.end(), p);
+                std::fill(shown + c, shown + view_cols_, U' ');
                 break;
             }
-            if (!cur.known || cur.row != r || cur.col != c)
-                move_to(screen, state, r, c, out);
+            p = move_to(p, cur, model, r, c);
             // A run of changed cells goes out in one pass; past the row's
             // last character the erase above may be the shorter way.
             do {
                 const char32_t ch = model[c];
                 if (ch < 0x80)
-                    out += static_cast<char>(ch);
+                    *p++ = static_cast<char>(ch);
                 else
-                    utf8::append(out, ch);
+                    p = utf8::encode(ch, p);
                 shown[c] = ch;
                 ++c;
             } while (c < end && c <= want_last && model[c] != shown[c]);
@@ -198,6 +189,7 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
             if (c == term_cols_)
                 cur.known = false;
         }
+        out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
 }
 
@@ -231,7 +223,10 @@ void Painter::paint(const Screen& screen, std::string& out)
     } else {
         draw(screen, state_, moved, out);
     }
-    move_to(screen, state_, screen.row() - top_, screen.col() - left_, out);
+    char place[16];
+    const int row = screen.row() - top_;
+    const char32_t* cells = screen.cells(screen.row()).data() + left_;
+    out.append(place, static_cast<std::size_t>(move_to(place, state_.cursor, cells, row, screen.col() - left_) - place));
     valid_ = true;
     for (int r = 0; r < screen_rows; ++r)
         painted_[r] = screen.version(r);

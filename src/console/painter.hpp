@@ -39,13 +39,15 @@ private:
     };
 
     // What a terminal shows right after the clear sequence.
-    static State cleared_terminal();
+    static const State& cleared_terminal();
     void follow_cursor(const Screen& screen);
     // Stops between rows once out holds more than budget bytes.
     void draw(const Screen& screen, State& state, bool all_rows, std::string& out,
               std::size_t budget = std::string::npos) const;
-    void move_to(const Screen& screen, State& state, int row, int col, std::string& out) const;
-    void put(State& state, char32_t ch, std::string& out) const;
+    // Writes at p the bytes that take the cursor to row, col (rewriting a
+    // small gap of the row's cells where that is shorter) and returns the
+    // end of what it wrote.
+    char* move_to(char* p, Cursor& cur, const char32_t* row_cells, int row, int col) const;
 
     int term_cols_ = screen_cols;
     int term_rows_ = screen_rows;

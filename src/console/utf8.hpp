@@ -6,23 +6,31 @@
 
 namespace qvr::utf8 {
 
-inline void append(std::string& out, char32_t ch)
+// Writes the UTF-8 bytes of ch at p and returns the end of them.
+inline char* encode(char32_t ch, char* p)
 {
     if (ch < 0x80) {
-        out += static_cast<char>(ch);
+        *p++ = static_cast<char>(ch);
     } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
+        *p++ = static_cast<char>(0xC0 | (ch >> 6));
+        *p++ = static_cast<char>(0x80 | (ch & 0x3F));
     } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (ch >> 12));
+        *p++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (ch & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
+        *p++ = static_cast<char>(0xF0 | (ch >> 18));
+        *p++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (ch & 0x3F));
     }
+    return p;
+}
+
+inline void append(std::string& out, char32_t ch)
+{
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encode(ch, bytes) - bytes));
 }
 
 // Decodes the character at pos and advances pos past it. The text is
