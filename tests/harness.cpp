@@ -29,18 +29,13 @@ public:
         while (next_ < script_.size()) {
             const Step& step = script_[next_++];
             switch (step.kind) {
-            case Step::Kind::keys:
-                bytes += step.bytes;
-                return WaitResult::data;
+            case Step::Kind::keys: bytes += step.bytes; return WaitResult::data;
             case Step::Kind::idle:
                 if (timeout_ms >= 0)
                     return WaitResult::timeout;
                 break; // a wait with no limit simply goes on
-            case Step::Kind::signal:
-                signal_ = step.signal;
-                return WaitResult::terminate;
-            case Step::Kind::interrupt:
-                return WaitResult::interrupt;
+            case Step::Kind::signal: signal_ = step.signal; return WaitResult::terminate;
+            case Step::Kind::interrupt: return WaitResult::interrupt;
             }
         }
         return timeout_ms >= 0 ? WaitResult::timeout : WaitResult::end;

@@ -31,10 +31,10 @@ struct Step {
     int signal = 0;
 };
 
-Step keys(std::string bytes);   // bytes typed at one go
-Step idle();                    // nothing arrives for longer than the Esc wait
-Step signal(int number);        // a terminating signal (SIGTERM, SIGHUP...)
-Step interrupt();               // Ctrl-Break by signal (SIGINT)
+Step keys(std::string bytes); // bytes typed at one go
+Step idle();                  // nothing arrives for longer than the Esc wait
+Step signal(int number);      // a terminating signal (SIGTERM, SIGHUP...)
+Step interrupt();             // Ctrl-Break by signal (SIGINT)
 
 // Each text typed and ended with Enter, one step per line.
 std::vector<Step> lines(std::initializer_list<std::string_view> texts);
@@ -45,7 +45,7 @@ struct Run {
     std::vector<Frame> frames; // one per wait; the last is the screen at the end
     int status = 0;
     int signal = 0;
-    std::string transcript;    // the plain transcript of the session
+    std::string transcript; // the plain transcript of the session
     const Frame& last() const { return frames.back(); }
 };
 

@@ -75,26 +75,25 @@ const std::vector<CardCase> catalogue_cards = {
       "Size     : 96 Mbit [12 MB]", "Checksum : $8F12C096, $45DC17E1", "CIC Chip : 6102", "Game Type: N/A",
       "Crack    : NO", "Trainer  : YES", "Zipname  : Inc-bugs.zip", "Other    : "}},
     {578, // the longest line of the catalogue, 58 characters
-     {"Name     : Robot Ponkottsu 64: Caramel of the 7 Seas [JAP]", "Released : January 16, 2000",
-      "Release #: 578", "Group    : MENACE", "Size     : 256 Mbit [32 MB]", "Checksum : $272B690F, $AD0A7A77",
-      "CIC Chip : 6102", "Game Type: N/A", "Crack    : NO", "Trainer  : NO", "Zipname  : Mnc-rp64.zip",
-      "Other    : "}},
+     {"Name     : Robot Ponkottsu 64: Caramel of the 7 Seas [JAP]", "Released : January 16, 2000", "Release #: 578",
+      "Group    : MENACE", "Size     : 256 Mbit [32 MB]", "Checksum : $272B690F, $AD0A7A77", "CIC Chip : 6102",
+      "Game Type: N/A", "Crack    : NO", "Trainer  : NO", "Zipname  : Mnc-rp64.zip", "Other    : "}},
     {585, // a checksum with a leading zero
      {"Name     : Vigilante 8 2nd Offense [USA]", "Released : February 2, 2000", "Group    : THE CORPORATION",
       "Size     : 96 Mbit [12 MB]", "Checksum : $F5C5866D, $052713D9", "CIC Chip : 6102", "Game Type: N/A",
       "Crack    : NO", "Trainer  : NO", "Zipname  : Tc-vig82.zip", "Other    : "}},
     {613, // the empty game type: the label alone, its blank included
      {"Name     : Tony Hawks Pro Skater [USA]", "Released : March 15, 2000", "Group    : MENACE",
-      "Size     : 96 Mbit [12 MB]", "Checksum : $204EC022, $B119D185", "CIC Chip : 6102", "Game Type: ",
-      "Crack    : NO", "Trainer  : YES", "Zipname  : mnc-thps.zip", "Other    : "}},
+      "Size     : 96 Mbit [12 MB]", "Checksum : $204EC022, $B119D185", "CIC Chip : 6102",
+      "Game Type: ", "Crack    : NO", "Trainer  : YES", "Zipname  : mnc-thps.zip", "Other    : "}},
     {616, // CIC 6103 and a cracked image
      {"Name     : Pokemon Stadium [PAL]", "Released : March 23, 2000", "Group    : THE CORPORATION",
-      "Size     : 256 Mbit [32 MB]", "Checksum : $84077275, $57315B9C", "CIC Chip : 6103", "Game Type: ",
-      "Crack    : YES", "Trainer  : NO", "Zipname  : Tc-pokep.zip", "Other    : "}},
+      "Size     : 256 Mbit [32 MB]", "Checksum : $84077275, $57315B9C", "CIC Chip : 6103",
+      "Game Type: ", "Crack    : YES", "Trainer  : NO", "Zipname  : Tc-pokep.zip", "Other    : "}},
     {658, // CIC 6105 and the archive name without a hyphen
-     {"Name     : Perfect Dark [USA]", "Released : May 19, 2000", "Group    : MSFTUG",
-      "Size     : 256 Mbit [32 MB]", "Checksum : $DDF460CC, $3CA634C0", "CIC Chip : 6105", "Game Type: N/A",
-      "Crack    : NO", "Trainer  : NO", "Zipname  : Msftug69.zip", "Other    : "}},
+     {"Name     : Perfect Dark [USA]", "Released : May 19, 2000", "Group    : MSFTUG", "Size     : 256 Mbit [32 MB]",
+      "Checksum : $DDF460CC, $3CA634C0", "CIC Chip : 6105", "Game Type: N/A", "Crack    : NO", "Trainer  : NO",
+      "Zipname  : Msftug69.zip", "Other    : "}},
 };
 
 class CatalogueCard : public ::testing::TestWithParam<CardCase> {};
@@ -114,25 +113,43 @@ INSTANTIATE_TEST_SUITE_P(Releases, CatalogueCard, ::testing::ValuesIn(catalogue_
 // Values no catalogue entry carries still have their own lines.
 TEST(CardValues, UnusedValuesAreDrawnWithTheirLines)
 {
-    const qvr::gameinfo unknown{.relnum = 65535, .cardname = "Test Cart [USA]", .reldate = "June 30, 2000",
-                                .shownum = true, .groupname = "QA", .romsize = qvr::mbit::m224,
-                                .check1 = 0x00000000, .check2 = 0x0000000F, .cic = qvr::cicchip::c6101,
-                                .gametype = "", .cracked = qvr::flag::na, .trained = qvr::flag::na,
-                                .zipname = "qa-test.zip", .othertext = "note"};
+    const qvr::gameinfo unknown{.relnum = 65535,
+                                .cardname = "Test Cart [USA]",
+                                .reldate = "June 30, 2000",
+                                .shownum = true,
+                                .groupname = "QA",
+                                .romsize = qvr::mbit::m224,
+                                .check1 = 0x00000000,
+                                .check2 = 0x0000000F,
+                                .cic = qvr::cicchip::c6101,
+                                .gametype = "",
+                                .cracked = qvr::flag::na,
+                                .trained = qvr::flag::na,
+                                .zipname = "qa-test.zip",
+                                .othertext = "note"};
     expect_card(run_screen([&](qvr::Session& s) { qvr::showinfo(s.console, unknown); }, {}),
                 {"Name     : Test Cart [USA]", "Released : June 30, 2000", "Release #: 65535", "Group    : QA",
                  "Size     : 224 Mbit [28 MB]", "Checksum : $00000000, $0000000F", "CIC Chip : 6101",
                  "Game Type: ", "Crack    : N/A", "Trainer  : N/A", "Zipname  : qa-test.zip", "Other    : note"});
 
-    const qvr::gameinfo other{.relnum = 7, .cardname = "Other Cart [JAP]", .reldate = "May 1, 2000",
-                              .shownum = false, .groupname = "QA", .romsize = qvr::mbit::m512,
-                              .check1 = 0xFFFFFFFF, .check2 = 0x10000000, .cic = qvr::cicchip::c6104,
-                              .gametype = "N/A", .cracked = qvr::flag::yes, .trained = qvr::flag::yes,
-                              .zipname = "qa-oth.zip", .othertext = ""};
+    const qvr::gameinfo other{.relnum = 7,
+                              .cardname = "Other Cart [JAP]",
+                              .reldate = "May 1, 2000",
+                              .shownum = false,
+                              .groupname = "QA",
+                              .romsize = qvr::mbit::m512,
+                              .check1 = 0xFFFFFFFF,
+                              .check2 = 0x10000000,
+                              .cic = qvr::cicchip::c6104,
+                              .gametype = "N/A",
+                              .cracked = qvr::flag::yes,
+                              .trained = qvr::flag::yes,
+                              .zipname = "qa-oth.zip",
+                              .othertext = ""};
     expect_card(run_screen([&](qvr::Session& s) { qvr::showinfo(s.console, other); }, {}),
                 {"Name     : Other Cart [JAP]", "Released : May 1, 2000", "Group    : QA",
-                 "Size     : 512 Mbit [64 MB]", "Checksum : $FFFFFFFF, $10000000", "CIC Chip : 6104",
-                 "Game Type: N/A", "Crack    : YES", "Trainer  : YES", "Zipname  : qa-oth.zip", "Other    : "});
+                 "Size     : 512 Mbit [64 MB]", "Checksum : $FFFFFFFF, $10000000", "CIC Chip : 6104", "Game Type: N/A",
+                 "Crack    : YES", "Trainer  : YES", "Zipname  : qa-oth.zip", "Other    : "});
 }
 
 TEST(CardScreen, ReplacesWhateverTheScreenShowed)
@@ -174,8 +191,8 @@ TEST(CardScreen, ResultDrawsOnlyTheBox)
 
 TEST(CardScreen, NumbersWithoutAnEntryDrawNothing)
 {
-    std::vector<std::uint16_t> missing = {0, 571, 575, 576, 577, 579, 581, 584, 588, 593, 601, 602, 604, 606,
-                                          608, 610, 612, 630, 657, 665, 999, 65535};
+    std::vector<std::uint16_t> missing = {0,   571, 575, 576, 577, 579, 581, 584, 588, 593, 601,
+                                          602, 604, 606, 608, 610, 612, 630, 657, 665, 999, 65535};
     for (std::uint16_t n = 632; n <= 654; ++n)
         missing.push_back(n);
     for (const std::uint16_t n : missing) {

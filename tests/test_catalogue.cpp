@@ -186,14 +186,22 @@ TEST_F(DrawnCatalogue, CountsPerFormat)
 TEST_F(DrawnCatalogue, CountsPerSizeChipCrackAndTrainer)
 {
     const std::vector<std::pair<std::string_view, int>> counts = {
-        {"Size     : 64 Mbit [8 MB]", 4},    {"Size     : 96 Mbit [12 MB]", 12},
-        {"Size     : 128 Mbit [16 MB]", 24}, {"Size     : 224 Mbit [28 MB]", 1},
-        {"Size     : 256 Mbit [32 MB]", 10}, {"Size     : 512 Mbit [64 MB]", 2},
-        {"CIC Chip : 6101", 0},              {"CIC Chip : 6102", 49},
-        {"CIC Chip : 6103", 3},              {"CIC Chip : 6104", 0},
-        {"CIC Chip : 6105", 1},              {"Crack    : NO", 50},
-        {"Crack    : YES", 3},               {"Crack    : N/A", 0},
-        {"Trainer  : NO", 47},               {"Trainer  : YES", 6},
+        {"Size     : 64 Mbit [8 MB]", 4},
+        {"Size     : 96 Mbit [12 MB]", 12},
+        {"Size     : 128 Mbit [16 MB]", 24},
+        {"Size     : 224 Mbit [28 MB]", 1},
+        {"Size     : 256 Mbit [32 MB]", 10},
+        {"Size     : 512 Mbit [64 MB]", 2},
+        {"CIC Chip : 6101", 0},
+        {"CIC Chip : 6102", 49},
+        {"CIC Chip : 6103", 3},
+        {"CIC Chip : 6104", 0},
+        {"CIC Chip : 6105", 1},
+        {"Crack    : NO", 50},
+        {"Crack    : YES", 3},
+        {"Crack    : N/A", 0},
+        {"Trainer  : NO", 47},
+        {"Trainer  : YES", 6},
         {"Trainer  : N/A", 0},
     };
     for (const auto& [line, count] : counts)
@@ -210,8 +218,8 @@ TEST_F(DrawnCatalogue, ReleaseNumberLineOnlyWhereShown)
 {
     std::set<std::uint16_t> shown;
     for (const auto& [n, card] : cards_) {
-        const auto line = std::find_if(card.begin(), card.end(),
-                                       [](const std::string& l) { return l.starts_with("Release #: "); });
+        const auto line =
+            std::find_if(card.begin(), card.end(), [](const std::string& l) { return l.starts_with("Release #: "); });
         if (line == card.end()) {
             EXPECT_EQ(card.size(), 15u) << n;
             continue;
@@ -227,10 +235,16 @@ TEST_F(DrawnCatalogue, ReleaseNumberLineOnlyWhereShown)
 TEST_F(DrawnCatalogue, GameTypes)
 {
     const std::vector<std::pair<std::string_view, int>> counts = {
-        {"Game Type: Racing", 9}, {"Game Type: Basketball", 3}, {"Game Type: MotoCross", 3},
-        {"Game Type: Golf", 3},   {"Game Type: Wrestling", 2},  {"Game Type: Sports", 2},
-        {"Game Type: Small Multiplayer games", 1},              {"Game Type: Baseball", 1},
-        {"Game Type: N/A", 20},   {"Game Type: ", 9},
+        {"Game Type: Racing", 9},
+        {"Game Type: Basketball", 3},
+        {"Game Type: MotoCross", 3},
+        {"Game Type: Golf", 3},
+        {"Game Type: Wrestling", 2},
+        {"Game Type: Sports", 2},
+        {"Game Type: Small Multiplayer games", 1},
+        {"Game Type: Baseball", 1},
+        {"Game Type: N/A", 20},
+        {"Game Type: ", 9},
     };
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count_line(line), count) << line;

@@ -13,19 +13,22 @@ struct WidthCase {
     char const* what;
 };
 
-std::string describe(WidthCase const& c) {
+std::string describe(WidthCase const& c)
+{
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.ch));
     return std::string(code) + " " + c.what;
 }
 
-void expect_cases(std::initializer_list<WidthCase> cases) {
+void expect_cases(std::initializer_list<WidthCase> cases)
+{
     for (auto const& c : cases) {
         EXPECT_EQ(qvr::is_single_cell(c.ch), c.single_cell) << describe(c);
     }
 }
 
-TEST(CharWidth, PrintableCharactersTakeOneCell) {
+TEST(CharWidth, PrintableCharactersTakeOneCell)
+{
     expect_cases({
         {U' ', true, "space, first printable ASCII"},
         {U'a', true, "latin small a"},
@@ -43,7 +46,8 @@ TEST(CharWidth, PrintableCharactersTakeOneCell) {
     });
 }
 
-TEST(CharWidth, EastAsianAmbiguousTakesOneCell) {
+TEST(CharWidth, EastAsianAmbiguousTakesOneCell)
+{
     expect_cases({
         {0x00A7, true, "section sign"},
         {0x03A9, true, "Greek capital omega"},
@@ -53,7 +57,8 @@ TEST(CharWidth, EastAsianAmbiguousTakesOneCell) {
     });
 }
 
-TEST(CharWidth, ControlsAreRejected) {
+TEST(CharWidth, ControlsAreRejected)
+{
     expect_cases({
         {0x0000, false, "NUL"},
         {0x001F, false, "unit separator, last C0 control"},
@@ -64,7 +69,8 @@ TEST(CharWidth, ControlsAreRejected) {
     });
 }
 
-TEST(CharWidth, ZeroWidthCharactersAreRejected) {
+TEST(CharWidth, ZeroWidthCharactersAreRejected)
+{
     expect_cases({
         {0x00AD, false, "soft hyphen, format"},
         {0x0300, false, "combining grave, first of the combining block"},
@@ -87,7 +93,8 @@ TEST(CharWidth, ZeroWidthCharactersAreRejected) {
     });
 }
 
-TEST(CharWidth, WideCharactersAreRejected) {
+TEST(CharWidth, WideCharactersAreRejected)
+{
     expect_cases({
         {0x1100, false, "Hangul initial consonant, wide"},
         {0x3000, false, "ideographic space, fullwidth"},
@@ -104,7 +111,8 @@ TEST(CharWidth, WideCharactersAreRejected) {
     });
 }
 
-TEST(CharWidth, CodePointsWithoutACharacterAreRejected) {
+TEST(CharWidth, CodePointsWithoutACharacterAreRejected)
+{
     expect_cases({
         {0x0378, false, "unassigned in Greek"},
         {0xD800, false, "high surrogate"},

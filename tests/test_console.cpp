@@ -188,13 +188,23 @@ TEST(LineEditor, EditingKeys)
         {"backspace 0x7f", "abc\x7f\r", "ab"},
         {"backspace 0x08", "abc\x08\x08\r", "a"},
         {"Ctrl-S takes back", "abc\x13\r", "ab"},
-        {"backspace on empty line", "\x7f\x7f" "a\r", "a"},
+        {"backspace on empty line",
+         "\x7f\x7f"
+         "a\r",
+         "a"},
         {"Ctrl-A clears", "abc\x01xy\r", "xy"},
         {"cursor keys ignored", "a\x1b[Db\x1bOAc\x1b[15~\r", "abc"},
-        {"controls ignored", std::string("a\x02\x1a\x1c\x00" "b\r", 7), "ab"},
+        {"controls ignored",
+         std::string("a\x02\x1a\x1c\x00"
+                     "b\r",
+                     7),
+         "ab"},
         {"UTF-8 kept as bytes", "\xc3\xa9t\xc3\xa9\r", "\xc3\xa9t\xc3\xa9"},
         {"backspace removes a whole character", "a\xd0\x96\x7f\r", "a"},
-        {"wide and combining passed over", "a\xe4\xb8\xad\xcc\x81" "b\r", "ab"},
+        {"wide and combining passed over",
+         "a\xe4\xb8\xad\xcc\x81"
+         "b\r",
+         "ab"},
         {"Ctrl-D with no earlier line copies nothing", "\x04\x06x\r", "x"},
     };
     for (const Row& r : rows)
@@ -296,7 +306,8 @@ TEST(CtrlBreak, WritesCaretCAndEndsWith255)
             s.console.readline();
             after = "reached";
         },
-        {keys("12\x03" "6\r")});
+        {keys("12\x03"
+              "6\r")});
     EXPECT_EQ(run.status, 255);
     EXPECT_TRUE(after.empty());
     EXPECT_EQ(run.last().line(1), "Option: 12^C");

@@ -53,7 +53,8 @@ TEST(MainMenu, OptionSixEndsWithTheMenuLeftOnScreen)
 // console goes on working, and a following 6 still ends the program.
 TEST(MainMenu, AnswersThatDrawTheMenuAgain)
 {
-    const char* answers[] = {"7", "0", "-6", "-1", "abc", "6x", "6.0", "65542", "-65530", "32768", "$10006", "2147483648", "$"};
+    const char* answers[] = {"7",     "0",      "-6",    "-1",     "abc",        "6x", "6.0",
+                             "65542", "-65530", "32768", "$10006", "2147483648", "$"};
     for (const char* answer : answers) {
         const auto run = run_program(lines({answer, "6"}));
         ASSERT_EQ(run.frames.size(), 3u) << answer;

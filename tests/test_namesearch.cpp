@@ -112,25 +112,24 @@ TEST_P(NameLookups, FindExactlyTheKeyOfTheFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameLookups,
-    ::testing::Values(
-        NameCase{"paperboy", "pal", 611}, NameCase{"paperboy", "usa", 0}, NameCase{"paperboy", "jap", 0},
-        NameCase{"Paperboy", "pal", 0}, NameCase{"PAPERBOY", "pal", 0}, NameCase{"paperboy ", "pal", 0},
-        NameCase{" paperboy", "pal", 0}, NameCase{"paper boy", "pal", 0},
-        // One key in two tables: the format decides.
-        NameCase{"south park rally", "pal", 605}, NameCase{"south park rally", "usa", 599},
-        NameCase{"south park rally", "jap", 0},
-        // Keys that differ from the names on the cards.
-        NameCase{"exitebike 64", "usa", 655}, NameCase{"excitebike 64", "usa", 0},
-        NameCase{"nba in the zone", "usa", 597}, NameCase{"nba in the zone 2000", "usa", 0},
-        NameCase{"nba in the zone 2000", "pal", 656}, NameCase{"nba in the zone", "pal", 0},
-        NameCase{"vigilante 8 2nd offence", "usa", 585}, NameCase{"vigilante 8 2nd offence", "pal", 598},
-        NameCase{"vigilante 8 2nd offense", "usa", 0},
-        NameCase{"castlevania legacy of darkness", "pal", 609},
-        NameCase{"castlevania: legacy of darkness", "pal", 0},
-        NameCase{"bomberman 64: the second attack!", "usa", 0},
-        // Found only by number.
-        NameCase{"toy story 2", "pal", 0}, NameCase{"nba jam 2000", "pal", 0},
-        NameCase{"", "pal", 0}, NameCase{"", "usa", 0}));
+    ::testing::Values(NameCase{"paperboy", "pal", 611}, NameCase{"paperboy", "usa", 0}, NameCase{"paperboy", "jap", 0},
+                      NameCase{"Paperboy", "pal", 0}, NameCase{"PAPERBOY", "pal", 0}, NameCase{"paperboy ", "pal", 0},
+                      NameCase{" paperboy", "pal", 0}, NameCase{"paper boy", "pal", 0},
+                      // One key in two tables: the format decides.
+                      NameCase{"south park rally", "pal", 605}, NameCase{"south park rally", "usa", 599},
+                      NameCase{"south park rally", "jap", 0},
+                      // Keys that differ from the names on the cards.
+                      NameCase{"exitebike 64", "usa", 655}, NameCase{"excitebike 64", "usa", 0},
+                      NameCase{"nba in the zone", "usa", 597}, NameCase{"nba in the zone 2000", "usa", 0},
+                      NameCase{"nba in the zone 2000", "pal", 656}, NameCase{"nba in the zone", "pal", 0},
+                      NameCase{"vigilante 8 2nd offence", "usa", 585}, NameCase{"vigilante 8 2nd offence", "pal", 598},
+                      NameCase{"vigilante 8 2nd offense", "usa", 0},
+                      NameCase{"castlevania legacy of darkness", "pal", 609},
+                      NameCase{"castlevania: legacy of darkness", "pal", 0},
+                      NameCase{"bomberman 64: the second attack!", "usa", 0},
+                      // Found only by number.
+                      NameCase{"toy story 2", "pal", 0}, NameCase{"nba jam 2000", "pal", 0}, NameCase{"", "pal", 0},
+                      NameCase{"", "usa", 0}));
 
 // Every key of the three tables, with its format and release.
 struct KeyedRelease {

@@ -38,10 +38,7 @@ qvr::test::Run search(const std::vector<Step>& script)
     return run_screen([](qvr::Session& s) { qvr::numbersearch(s); }, script);
 }
 
-qvr::test::Run search_for(const std::string& number)
-{
-    return search(lines({"n", number, "", "n"}));
-}
+qvr::test::Run search_for(const std::string& number) { return search(lines({"n", number, "", "n"})); }
 
 // The screen a release's card leaves, drawn on its own.
 Frame card(std::uint16_t relnum)
@@ -78,8 +75,8 @@ class NumberMisses : public ::testing::TestWithParam<std::string> {};
 TEST_P(NumberMisses, ShowTheNoInfoBox) { expect_no_info_box(search_for(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(InexactOrUnknown, NumberMisses,
-                         ::testing::Values(" 572", "572 ", "0572", "+572", "572.0", "", "575", "630", "657",
-                                           "571", "665", "5 72", "$23C"));
+                         ::testing::Values(" 572", "572 ", "0572", "+572", "572.0", "", "575", "630", "657", "571",
+                                           "665", "5 72", "$23C"));
 
 TEST(NumberSearch, FirstAndLastNumbersShowTheirCards)
 {
@@ -128,8 +125,8 @@ TEST_P(SeeListAnswers, ShowTheListOnlyForAnInitialY)
 {
     const SeeListCase& c = GetParam();
     // With the list, two extra Enters answer its pauses.
-    const qvr::test::Run r = c.shows_list ? search(lines({c.answer, "", "", "586", "", "n"}))
-                                          : search(lines({c.answer, "586", "", "n"}));
+    const qvr::test::Run r =
+        c.shows_list ? search(lines({c.answer, "", "", "586", "", "n"})) : search(lines({c.answer, "586", "", "n"}));
     const std::size_t list_waits = c.shows_list ? 2 : 0;
     ASSERT_EQ(r.frames.size(), waits + list_waits + 1);
     const Frame& prompt = r.frames[at_number + list_waits];
@@ -152,8 +149,8 @@ TEST_P(SeeListAnswers, ShowTheListOnlyForAnInitialY)
 
 INSTANTIATE_TEST_SUITE_P(Answers, SeeListAnswers,
                          ::testing::Values(SeeListCase{"y", true}, SeeListCase{"Y", true}, SeeListCase{"yes", true},
-                                           SeeListCase{"n", false}, SeeListCase{"", false},
-                                           SeeListCase{" y", false}, SeeListCase{"N", false}));
+                                           SeeListCase{"n", false}, SeeListCase{"", false}, SeeListCase{" y", false},
+                                           SeeListCase{"N", false}));
 
 struct AnotherCase {
     std::string answer;
@@ -191,9 +188,8 @@ TEST_P(AnotherSearchAnswers, RestartOnYReturnOtherwise)
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnotherSearchAnswers,
                          ::testing::Values(AnotherCase{"y", true}, AnotherCase{"Y", true}, AnotherCase{"yes", true},
-                                           AnotherCase{"n", false}, AnotherCase{"N", false},
-                                           AnotherCase{"", false}, AnotherCase{"x", false},
-                                           AnotherCase{" y", false}));
+                                           AnotherCase{"n", false}, AnotherCase{"N", false}, AnotherCase{"", false},
+                                           AnotherCase{"x", false}, AnotherCase{" y", false}));
 
 TEST(NumberSearch, TextTypedAtThePauseStaysVisibleAndIsDropped)
 {
@@ -223,7 +219,8 @@ TEST(NumberSearch, FiftySearchesInARowBehaveLikeTheFirst)
         SCOPED_TRACE(i);
         const qvr::test::Run& alone = (i % 2 || i == repeats) ? hit : miss;
         for (int w = at_seelist; w < waits; ++w)
-            expect_same_screen(r.frames[static_cast<std::size_t>(i * waits + w)], alone.frames[static_cast<std::size_t>(w)]);
+            expect_same_screen(r.frames[static_cast<std::size_t>(i * waits + w)],
+                               alone.frames[static_cast<std::size_t>(w)]);
     }
 }
 

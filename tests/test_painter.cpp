@@ -72,8 +72,8 @@ void draw_menu(Screen& s)
 {
     s.clear();
     for (const char* line : {"               ***************************", "               *   QVR (ROM) Info Tool   *",
-                             "               ***************************", "", "   BETA VERSION!", "", "1.Find", "2.Find",
-                             "3.HELP", "4.About", "5.Credits", "6.Exit", "", "Press the #", ""}) {
+                             "               ***************************", "", "   BETA VERSION!", "", "1.Find",
+                             "2.Find", "3.HELP", "4.About", "5.Credits", "6.Exit", "", "Press the #", ""}) {
         s.write(line);
         s.endline();
     }

@@ -11,7 +11,11 @@ namespace qvr::test {
 
 class VtModel {
 public:
-    VtModel(int cols, int rows) : cols_(cols), rows_(rows), cells_(static_cast<std::size_t>(rows), std::u32string(static_cast<std::size_t>(cols), U' ')) {}
+    VtModel(int cols, int rows)
+        : cols_(cols), rows_(rows),
+          cells_(static_cast<std::size_t>(rows), std::u32string(static_cast<std::size_t>(cols), U' '))
+    {
+    }
 
     // Feeds bytes; returns false (with error()) on anything unknown.
     bool feed(std::string_view bytes);

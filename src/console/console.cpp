@@ -111,20 +111,16 @@ Key Console::next_key()
         device_.present(screen_);
         const int timeout = decoder_.waiting() ? escape_wait_ms : -1;
         switch (device_.wait(inbuf_, timeout)) {
-        case WaitResult::data:
-            break;
+        case WaitResult::data: break;
         case WaitResult::timeout:
             if (decoder_.waiting()) {
                 queued_[0] = decoder_.expire();
                 queued_count_ = 1;
             }
             break;
-        case WaitResult::end:
-            throw ProgramEnd{1, 0};
-        case WaitResult::interrupt:
-            ctrl_break();
-        case WaitResult::terminate:
-            throw ProgramEnd{1, device_.terminate_signal()};
+        case WaitResult::end: throw ProgramEnd{1, 0};
+        case WaitResult::interrupt: ctrl_break();
+        case WaitResult::terminate: throw ProgramEnd{1, device_.terminate_signal()};
         }
     }
 }
@@ -140,10 +136,7 @@ void Console::ctrl_break()
     throw ProgramEnd{255, 0};
 }
 
-void Console::echo(char32_t ch)
-{
-    screen_.put(ch);
-}
+void Console::echo(char32_t ch) { screen_.put(ch); }
 
 void Console::unecho() { screen_.backspace(); }
 
@@ -159,9 +152,7 @@ std::u32string Console::edit_line()
     for (;;) {
         const Key key = next_key();
         switch (key.kind) {
-        case KeyKind::character:
-            add(key.ch);
-            break;
+        case KeyKind::character: add(key.ch); break;
         case KeyKind::backspace:
             if (!line.empty()) {
                 line.pop_back();
@@ -187,11 +178,9 @@ std::u32string Console::edit_line()
             endline();
             previous_ = line;
             return line;
-        case KeyKind::ctrl_break:
-            ctrl_break();
+        case KeyKind::ctrl_break: ctrl_break();
         case KeyKind::none:
-        case KeyKind::ignored:
-            break;
+        case KeyKind::ignored: break;
         }
     }
 }

@@ -27,8 +27,7 @@ Key control_key(unsigned char byte)
 int KeyDecoder::push(unsigned char byte, Key out[2])
 {
     switch (state_) {
-    case State::ground:
-        return ground(byte, out);
+    case State::ground: return ground(byte, out);
 
     case State::escape:
         if (byte == '[') {
@@ -59,7 +58,7 @@ int KeyDecoder::push(unsigned char byte, Key out[2])
         state_ = State::ground;
         out[0] = key(KeyKind::ignored);
         if (byte >= 0x20 && byte <= 0x7E)
-            return 1; // the final byte ends the sequence
+            return 1;                     // the final byte ends the sequence
         return 1 + ground(byte, out + 1); // broken off: the byte counts on its own
 
     case State::utf8:

@@ -47,7 +47,7 @@ private:
     State state_ = State::ground;
     bool after_cr_ = false;
     char32_t code_ = 0;
-    int needed_ = 0;                       // continuation bytes still to come
+    int needed_ = 0;                         // continuation bytes still to come
     unsigned char low_ = 0x80, high_ = 0xBF; // range of the next continuation byte
 };
 

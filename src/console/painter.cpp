@@ -226,7 +226,8 @@ void Painter::paint(const Screen& screen, std::string& out)
     char place[16];
     const int row = screen.row() - top_;
     const char32_t* cells = screen.cells(screen.row()).data() + left_;
-    out.append(place, static_cast<std::size_t>(move_to(place, state_.cursor, cells, row, screen.col() - left_) - place));
+    out.append(place,
+               static_cast<std::size_t>(move_to(place, state_.cursor, cells, row, screen.col() - left_) - place));
     valid_ = true;
     for (int r = 0; r < screen_rows; ++r)
         painted_[r] = screen.version(r);

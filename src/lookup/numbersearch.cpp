@@ -11,6 +11,8 @@ namespace {
 
 // One key per catalogue release, in ascending order: decimal digits with no
 // blank, sign or leading zero, compared as text.
+// Kept in even rows of six.
+// clang-format off
 constexpr std::array<keyentry, 53> numbers = {{
     {"572", 572}, {"573", 573}, {"574", 574}, {"578", 578}, {"580", 580}, {"582", 582},
     {"583", 583}, {"585", 585}, {"586", 586}, {"587", 587}, {"589", 589}, {"590", 590},
@@ -22,6 +24,7 @@ constexpr std::array<keyentry, 53> numbers = {{
     {"629", 629}, {"631", 631}, {"655", 655}, {"656", 656}, {"658", 658}, {"659", 659},
     {"660", 660}, {"661", 661}, {"662", 662}, {"663", 663}, {"664", 664},
 }};
+// clang-format on
 
 // A key and its number must say the same thing, or a search would show
 // another release than the one typed.
@@ -40,10 +43,7 @@ static_assert(keys_match_numbers());
 
 } // namespace
 
-void numberlist(Session& session)
-{
-    lookupkey(session.console, numbers, session.answers.numsearch);
-}
+void numberlist(Session& session) { lookupkey(session.console, numbers, session.answers.numsearch); }
 
 void numbersearch(Session& session)
 {

@@ -101,7 +101,8 @@ void showinfo(Console& console, const gameinfo& info)
     if (info.shownum) {
         std::array<char, 5> digits{}; // the largest 16-bit number has 5 digits
         const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), info.relnum).ptr;
-        line(console, labels::releasenum, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+        line(console, labels::releasenum,
+             std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
     }
     line(console, labels::group, info.groupname);
     line(console, sizeline(info.romsize));

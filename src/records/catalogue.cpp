@@ -6,6 +6,8 @@ namespace qvr {
 
 // A constant expression, so the table costs nothing at start-up and the
 // order below is checked when the program is built.
+// One release per block.
+// clang-format off
 constexpr std::array<gameinfo, releasecount> releases = {{
     {.relnum = 572, .cardname = "NBA Jam 2000 [PAL]",
      .reldate = "January 14, 2000", .shownum = true,
@@ -378,6 +380,7 @@ constexpr std::array<gameinfo, releasecount> releases = {{
      .gametype = "Racing", .cracked = flag::no, .trained = flag::no,
      .zipname = "Ags-indy.zip", .othertext = ""},
 }};
+// clang-format on
 
 // Strictly ascending numbers also catch a missing entry, which would be left
 // as a record of zeros at the end.

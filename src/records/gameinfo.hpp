@@ -38,10 +38,10 @@ struct gameinfo {
     std::uint32_t check1;
     std::uint32_t check2;
     cicchip cic;
-    std::string_view gametype;  // may be empty, which differs from "N/A"
+    std::string_view gametype; // may be empty, which differs from "N/A"
     flag cracked;
     flag trained;
-    std::string_view zipname;   // archive file name, case as stored
+    std::string_view zipname; // archive file name, case as stored
     std::string_view othertext;
 };
 

@@ -33,6 +33,8 @@ struct Greeting {
 
 // The greetings block: the first paired_lines lines hold two entries each,
 // every later line one.
+// Kept in the pairs the block shows.
+// clang-format off
 constexpr Greeting greetings[] = {
     {"Wrenlow", "beta tester"},             {"Quibbet", "beta tester"},
     {"Marrowax", "Orlavine"},               {"Fennick", "Orlavine"},
@@ -44,6 +46,7 @@ constexpr Greeting greetings[] = {
     {"Brannick", "for the patience"},
     {"Keldaroo", "for asking when it would be done"},
 };
+// clang-format on
 constexpr std::size_t paired_lines = 7;
 constexpr std::size_t block_lines = 9;
 

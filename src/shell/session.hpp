@@ -10,12 +10,12 @@
 namespace qvr {
 
 struct Answers {
-    std::int16_t first = 0;    // the menu option
-    std::string numsearch;     // the typed release number, as typed
-    std::string game;          // the typed game name, as typed
-    std::string format;        // the typed format, as typed
-    char32_t seelist = U'\r';  // answer to "see the games available"
-    char32_t asearch = U'\r';  // answer to "another search"
+    std::int16_t first = 0;   // the menu option
+    std::string numsearch;    // the typed release number, as typed
+    std::string game;         // the typed game name, as typed
+    std::string format;       // the typed format, as typed
+    char32_t seelist = U'\r'; // answer to "see the games available"
+    char32_t asearch = U'\r'; // answer to "another search"
 };
 
 struct Session {
