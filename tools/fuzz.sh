@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs one or both for a given time.
+#   tools/fuzz.sh [program|keys|both] [seconds]     default: both, 60 s
+# Each target runs as one job (-jobs=1); two targets run side by side. The
+# growing corpus lives in build-fuzz/corpus/TARGET (seeded from
+# fuzz/corpus/TARGET), crash inputs land in build-fuzz/crashes/TARGET, and
+# the log of each run in build-fuzz/logs/TARGET.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+which=${1:-both}
+seconds=${2:-60}
+BUILD=${FUZZ_BUILD:-build-fuzz}
+
+case $which in
+  program | keys) targets=("$which") ;;
+  both) targets=(program keys) ;;
+  *) echo "usage: tools/fuzz.sh [program|keys|both] [seconds]" >&2; exit 2 ;;
+esac
+
+runtime=$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null | head -1 || true)
+if ! command -v clang++ >/dev/null 2>&1 || [ -z "$runtime" ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing clang and its sanitizer runtime"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq clang libclang-rt-dev >/dev/null 2>&1 ||
+      apt-get install -y -qq clang "libclang-rt-$(clang++ --version | sed -n 's/.*version \([0-9]*\).*/\1/p' | head -1)-dev" >/dev/null
+  else
+    echo "Missing: clang++ with libFuzzer (on Debian: apt-get install clang libclang-rt-14-dev)" >&2
+    exit 1
+  fi
+fi
+
+cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQVR_FUZZ=ON -DQVR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]/#/qvr_fuzz_}" >/dev/null
+
+declare -A max_len=([program]=8192 [keys]=1024)
+pids=()
+for t in "${targets[@]}"; do
+  corpus="$BUILD/corpus/$t"
+  crashes="$BUILD/crashes/$t"
+  logs="$BUILD/logs/$t"
+  mkdir -p "$corpus" "$crashes" "$logs"
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="$PWD/fuzz/$t.dict")
+  echo "fuzzing $t for $seconds s (log: $logs/fuzz-0.log)"
+  (
+    cd "$logs"
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "$OLDPWD/$BUILD/fuzz/qvr_fuzz_$t" -jobs=1 -workers=1 -max_total_time="$seconds" \
+      -max_len="${max_len[$t]}" -timeout=10 -print_final_stats=1 "${dict[@]}" \
+      -artifact_prefix="$OLDPWD/$crashes/" "$OLDPWD/$corpus" "$OLDPWD/fuzz/corpus/$t" >/dev/null 2>&1
+  ) &
+  pids+=($!)
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+
+for t in "${targets[@]}"; do
+  log="$BUILD/logs/$t/fuzz-0.log"
+  echo "== $t"
+  grep -E '^#[0-9]+' "$log" | tail -1 || true
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
+  found=$(find "$BUILD/crashes/$t" -type f | wc -l)
+  echo "crash, leak and timeout inputs in $BUILD/crashes/$t: $found"
+  [ "$found" = 0 ] || status=1
+done
+exit $status
