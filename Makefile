@@ -5,10 +5,13 @@
 # make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
 # make format - format the sources in place
 # make bench  - measure qvrinfo against the least a program can do; prints one table
+# make test-sanitize - every test again, built with AddressSanitizer and
+#                      UndefinedBehaviorSanitizer; any report fails the run
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-tests
+.PHONY: run test test-sanitize build build-tests
 
 run: build
 	@./$(BUILD)/qvrinfo
@@ -85,3 +88,19 @@ bench: build
 	@bash bench/ensure-tools.sh
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
 	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference
+
+# A report ends the program with status 86, which no test expects, so an
+# end-to-end test fails on it too. Leak checks need ptrace, which some
+# containers forbid: they are left out there, and the run says so.
+SANITIZE_OPTIONS = halt_on_error=1:abort_on_error=0:exitcode=86
+test-sanitize:
+	@bash tools/ensure-deps.sh test
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE=ON -DQVR_BUILD_TESTS=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	@leaks=1; \
+	if ASAN_OPTIONS=detect_leaks=1 ./$(SANITIZE_BUILD)/qvrinfo </dev/null 2>&1 >/dev/null | grep -q 'LeakSanitizer has encountered a fatal error'; then \
+	  echo "LeakSanitizer cannot run here: leak checks off"; leaks=0; \
+	fi; \
+	ASAN_OPTIONS=$(SANITIZE_OPTIONS):detect_leaks=$$leaks \
+	UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)

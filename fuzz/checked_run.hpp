@@ -77,6 +77,15 @@ inline Setup setup_from(std::uint8_t flags, std::uint8_t size)
     return s;
 }
 
+inline std::string code_point(char32_t ch)
+{
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string hex;
+    for (auto v = static_cast<std::uint32_t>(ch); v != 0 || hex.size() < 4; v >>= 4)
+        hex.insert(hex.begin(), digits[v & 0xF]);
+    return "U+" + hex;
+}
+
 // A strict UTF-8 reader: returns false on anything malformed, and on any
 // character a terminal would not draw in exactly one cell.
 inline bool printable_utf8(std::string_view text, std::string& why)
@@ -119,7 +128,7 @@ inline bool printable_utf8(std::string_view text, std::string& why)
             return false;
         }
         if (!is_single_cell(ch)) {
-            why = "character U+" + std::to_string(static_cast<std::uint32_t>(ch)) + " is no single-cell printable";
+            why = "character " + code_point(ch) + ", which takes no single cell";
             return false;
         }
         i += extra + 1;
@@ -254,8 +263,7 @@ private:
             checked_versions_[static_cast<std::size_t>(r)] = screen.version(r);
             for (int c = 0; c < screen_cols; ++c)
                 if (!is_single_cell(screen.at(c, r)))
-                    fail("cell " + std::to_string(c + 1) + "," + std::to_string(r + 1) + " holds U+" +
-                         std::to_string(static_cast<std::uint32_t>(screen.at(c, r))));
+                    fail("cell " + std::to_string(c + 1) + "," + std::to_string(r + 1) + " holds " + code_point(screen.at(c, r)));
         }
         checked_once_ = true;
     }

@@ -52,7 +52,7 @@ SESSIONS = {
     # UTF-8: one-cell characters, wide, combining, broken, C1 controls.
     "utf8": (LINE, 0, "\u00e9\u4e2d\u0416\u0301\ud55c\r".encode().decode("latin-1")
              + "\xc3\x28\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc2\x85\x80\xbf\r6\r"),
-    "nul_bytes": (ALL, 0, "\x00\x006\x00\r\x00\x1a\x1c\r6\r"),
+    "nul_bytes": (ALL, 0, "\x00\x007\x00\r\x00\x1a\x1c\r6\r"),
     # Lines far over 126 characters, and wrapping at the screen's edge.
     "long_line": (ALL, 0, "1\rn\r" + "x" * 300 + "\r" + "y" * 200 + "\r\rn\r6\r"),
     "long_line_backspace": (ALL, 0, "2\rn\r" + "9" * 126 + "\x7f" * 130 + "586\r\rn\r6\r"),
