@@ -171,43 +171,55 @@ void Terminal::flush()
 void Terminal::send(std::string_view bytes)
 {
     while (!bytes.empty() && lost_output_ == 0) {
-        const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
+        // Room is waited for with the signal pipe in view: a signal that ends
+        // the program must not stay stuck behind output that nobody reads.
+        // The output is then given up, and the next wait acts on the signal.
+        pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno == EINTR)
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd out{out_fd_, POLLOUT, 0};
-            ::poll(&out, 1, -1);
-        } else {
-            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
+        if ((fds[1].revents & POLLIN) != 0 && hold_signals()) {
+            lost_output_ = -1;
+            return;
         }
+        const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
+        if (n > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        else
+            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
     }
+}
+
+bool Terminal::hold_signals()
+{
+    unsigned char numbers[64];
+    ssize_t n = 0;
+    while ((n = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0)
+        held_signals_.append(reinterpret_cast<const char*>(numbers), static_cast<std::size_t>(n));
+    return held_signals_.find_first_not_of(static_cast<char>(SIGWINCH)) != std::string::npos;
 }
 
 bool Terminal::take_signals()
 {
-    unsigned char numbers[64];
+    hold_signals();
+    const std::string numbers = std::move(held_signals_);
+    held_signals_.clear();
     bool go_on = true;
-    for (;;) {
-        const ssize_t n = ::read(signal_pipe[0], numbers, sizeof numbers);
-        if (n <= 0)
-            break;
-        for (ssize_t i = 0; i < n; ++i) {
-            const int number = numbers[i];
-            if (number == SIGWINCH) {
-                read_window_size();
-                if (screen_ != nullptr)
-                    present(*screen_);
-            } else if (number == SIGINT) {
-                if (go_on)
-                    signal_result_ = WaitResult::interrupt;
-                go_on = false;
-            } else {
-                signal_ = number;
-                signal_result_ = WaitResult::terminate;
-                go_on = false;
-            }
+    for (const char byte : numbers) {
+        const int number = static_cast<unsigned char>(byte);
+        if (number == SIGWINCH) {
+            read_window_size();
+            if (screen_ != nullptr)
+                present(*screen_);
+        } else if (number == SIGINT) {
+            if (go_on)
+                signal_result_ = WaitResult::interrupt;
+            go_on = false;
+        } else {
+            signal_ = number;
+            signal_result_ = WaitResult::terminate;
+            go_on = false;
         }
     }
     return go_on;
@@ -217,6 +229,8 @@ WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
 {
     const long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : 0;
     for (;;) {
+        if (!held_signals_.empty() && !take_signals())
+            return signal_result_;
         if (lost_output_ != 0) {
             if (lost_output_ < 0)
                 return WaitResult::end;

@@ -40,6 +40,7 @@ private:
     void flush();
     void send(std::string_view bytes);
     bool take_signals(); // false when a signal ends the wait
+    bool hold_signals(); // true when a held signal ends the program
 
     int in_fd_;
     int out_fd_;
@@ -54,6 +55,7 @@ private:
     int signal_ = 0;
     WaitResult signal_result_ = WaitResult::data;
     int lost_output_ = 0; // non-zero once the output is gone: the signal to end with, or -1
+    std::string held_signals_; // signal numbers read while output waited, not yet acted on
 };
 
 } // namespace qvr
