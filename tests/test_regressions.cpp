@@ -1,18 +1,28 @@
-// Every fuzz seed and every input a fuzzer once failed on, replayed with the
-// fuzzers' own checks, so the ordinary suite (and its sanitizer run) keeps
-// them passing.
+// Faults once found and mended, each kept from coming back: every fuzz seed
+// and every input a fuzzer once failed on, replayed with the fuzzers' own
+// checks, and the faults that the end-to-end fault runs found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include "../fuzz/checked_run.hpp"
 #include "../fuzz/key_rules.hpp"
+#include "console/terminal.hpp"
 
 namespace {
 
@@ -77,5 +87,115 @@ std::string input_name(const ::testing::TestParamInfo<Input>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, FuzzInput, ::testing::ValuesIn(inputs()), input_name);
+
+// --- A signal while the output waits for a reader ------------------------
+// Output into a pipe whose reader has stopped reading blocks the program in
+// a write. A signal that ends the program must still end it there, as it
+// would at a wait for a key, and not only once the reader reads again.
+
+// The terminal takes over these signals for the whole process; the test
+// gives them back afterwards.
+class SavedSignals {
+public:
+    SavedSignals()
+    {
+        for (std::size_t i = 0; i < std::size(numbers_); ++i)
+            sigaction(numbers_[i], nullptr, &saved_[i]);
+    }
+    ~SavedSignals()
+    {
+        for (std::size_t i = 0; i < std::size(numbers_); ++i)
+            sigaction(numbers_[i], &saved_[i], nullptr);
+    }
+    SavedSignals(const SavedSignals&) = delete;
+    SavedSignals& operator=(const SavedSignals&) = delete;
+
+private:
+    static constexpr int numbers_[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGWINCH, SIGPIPE, SIGSEGV,
+                                       SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,   SIGTRAP};
+    struct sigaction saved_[std::size(numbers_)] {};
+};
+
+struct StalledOutputCase {
+    int signal;
+    int status;     // the program's exit status
+    int end_signal; // the signal it ends with, 0 for none
+};
+
+void PrintTo(const StalledOutputCase& c, std::ostream* os) { *os << "SIG" << sigabbrev_np(c.signal); }
+
+class StalledOutput : public ::testing::TestWithParam<StalledOutputCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe(in_), 0);
+        ASSERT_EQ(pipe(out_), 0);
+        fcntl(out_[1], F_SETPIPE_SZ, 4096); // fills at once
+    }
+    void TearDown() override
+    {
+        for (int fd : {in_[0], in_[1], out_[0], out_[1]})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    int in_[2] = {-1, -1};
+    int out_[2] = {-1, -1};
+};
+
+TEST_P(StalledOutput, SignalEndsTheProgramAtOnce)
+{
+    const SavedSignals saved;
+    qvr::Terminal terminal(in_[0], out_[1]);
+    qvr::Console console(terminal);
+
+    // A helper sends the signal while the main thread is stuck in its write.
+    // Should the write stay stuck, the helper closes the pipe after a while,
+    // so the test fails instead of hanging.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool had_to_unblock = false;
+    const pthread_t main_thread = pthread_self();
+    std::thread helper([&] {
+        std::unique_lock lock(m);
+        if (cv.wait_for(lock, std::chrono::milliseconds(200), [&] { return done; }))
+            return;
+        pthread_kill(main_thread, GetParam().signal);
+        if (cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            return;
+        had_to_unblock = true;
+        close(out_[0]);
+        out_[0] = -1;
+    });
+
+    qvr::ProgramEnd end{-1, -1};
+    try {
+        console.write(std::string(200000, 'x')); // far more than the pipe holds
+        (void)console.readline();
+    } catch (const qvr::ProgramEnd& e) {
+        end = e;
+    }
+    {
+        const std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    helper.join();
+    terminal.close(end, console.screen());
+
+    EXPECT_FALSE(had_to_unblock) << "the signal did not end the program while its output was stuck";
+    EXPECT_EQ(end.status, GetParam().status);
+    EXPECT_EQ(end.signal, GetParam().end_signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
+                         ::testing::Values(StalledOutputCase{SIGTERM, 1, SIGTERM}, StalledOutputCase{SIGHUP, 1, SIGHUP},
+                                           StalledOutputCase{SIGQUIT, 1, SIGQUIT},
+                                           // Ctrl-Break by signal, where no terminal is in raw mode.
+                                           StalledOutputCase{SIGINT, 255, 0}),
+                         [](const ::testing::TestParamInfo<StalledOutputCase>& info) {
+                             return std::string(sigabbrev_np(info.param.signal));
+                         });
 
 } // namespace

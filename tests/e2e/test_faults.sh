@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Faults from outside, on the built binary in a real terminal: output into a
-# pipe that closes early, terminating signals at the program's waits, a
-# terminal that goes away, a megabyte of random bytes typed at once, and an
-# input that is closed or empty from the start.
+# Faults from outside, on the built binary, mostly in a real terminal:
+# output into a pipe that closes early or that nobody reads, terminating
+# signals at the program's waits, a terminal that goes away, a megabyte of
+# random bytes typed at once, and an input that is closed or empty from the
+# start.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # Runs a command line in an 80x25 window. In it, QVR starts the program
@@ -87,6 +88,28 @@ e2e_stty_unchanged
 [ ! -s "$E2E_DIR/stderr" ] || e2e_fail "closed pipe was not quiet: $(cat "$E2E_DIR/stderr")"
 expect_none_left "output into a closed pipe"
 fault_stop
+
+# --- Output into a pipe that nobody reads --------------------------------
+# The program is stuck writing; SIGTERM and SIGHUP end it all the same, at
+# once, as they would end it at a wait for a key.
+stuck_writing() { grep -q pipe_write "/proc/$1/wchan" 2>/dev/null; }
+for sig in TERM HUP; do
+  rm -f "$E2E_DIR/stalled-rc" "$E2E_DIR/stalled-pid"
+  { yes 2 | sh -c 'echo $$ >"$0"; exec "$1"' "$E2E_DIR/stalled-pid" "$QVR_BIN"
+    echo "${PIPESTATUS[1]}" >"$E2E_DIR/stalled-rc"; } 2>/dev/null | sleep 60 &
+  reader=$!
+  e2e_poll "the program to start" test -s "$E2E_DIR/stalled-pid"
+  pid=$(cat "$E2E_DIR/stalled-pid")
+  e2e_poll "the output to fill the pipe" stuck_writing "$pid"
+  kill -s "$sig" "$pid"
+  deadline=$((SECONDS + 3))
+  until [ -s "$E2E_DIR/stalled-rc" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+  [ -s "$E2E_DIR/stalled-rc" ] || kill -KILL "$pid"
+  kill "$reader"
+  [ -s "$E2E_DIR/stalled-rc" ] || e2e_fail "SIG$sig did not end the program stuck in a write"
+  case $sig in HUP) want=129 ;; TERM) want=143 ;; esac
+  [ "$(cat "$E2E_DIR/stalled-rc")" = "$want" ] || e2e_fail "SIG$sig while writing: status $(cat "$E2E_DIR/stalled-rc")"
+done
 
 # --- SIGHUP and SIGTERM at the program's waits ---------------------------
 # In the middle of a typed line, at the games list's pause and at a card's
