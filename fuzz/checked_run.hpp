@@ -49,8 +49,8 @@ struct WindowSize {
 // Sizes around the edges the painter must handle: the model's own, the
 // common 80x24, larger, narrower, a single row or column.
 inline constexpr WindowSize window_sizes[] = {
-    {80, 25}, {80, 24}, {132, 43}, {40, 12}, {79, 25}, {80, 1}, {1, 25}, {1, 1},
-    {81, 26}, {20, 5}, {80, 2}, {2, 25}, {60, 25}, {80, 10}, {100, 25}, {80, 50},
+    {80, 25}, {80, 24}, {132, 43}, {40, 12}, {79, 25}, {80, 1},  {1, 25},   {1, 1},
+    {81, 26}, {20, 5},  {80, 2},   {2, 25},  {60, 25}, {80, 10}, {100, 25}, {80, 50},
 };
 
 enum class Arrival : std::uint8_t { all_at_once, line_per_wait, byte_per_wait, varying };
@@ -263,7 +263,8 @@ private:
             checked_versions_[static_cast<std::size_t>(r)] = screen.version(r);
             for (int c = 0; c < screen_cols; ++c)
                 if (!is_single_cell(screen.at(c, r)))
-                    fail("cell " + std::to_string(c + 1) + "," + std::to_string(r + 1) + " holds " + code_point(screen.at(c, r)));
+                    fail("cell " + std::to_string(c + 1) + "," + std::to_string(r + 1) + " holds " +
+                         code_point(screen.at(c, r)));
         }
         checked_once_ = true;
     }
@@ -330,7 +331,9 @@ inline std::string checked_run(std::span<const std::uint8_t> input)
         return failed.what;
     }
 
-    const bool ctrl_c_typed = std::string_view(reinterpret_cast<const char*>(input.data()), input.size()).find('\x03') != std::string_view::npos;
+    const bool ctrl_c_typed =
+        std::string_view(reinterpret_cast<const char*>(input.data()), input.size()).find('\x03') !=
+        std::string_view::npos;
     const bool caret_c = device.transcript().ends_with("^C\n");
     switch (end.status) {
     case 0:
@@ -353,8 +356,7 @@ inline std::string checked_run(std::span<const std::uint8_t> input)
         if (!ctrl_c_typed && !(device.ended() && setup.ending == Ending::interrupt))
             return "status 255 with no Ctrl-C typed";
         break;
-    default:
-        return "exit status " + std::to_string(end.status);
+    default: return "exit status " + std::to_string(end.status);
     }
     if (device.ended() && setup.ending == Ending::interrupt && end.status != 255)
         return "Ctrl-Break by signal did not give status 255";

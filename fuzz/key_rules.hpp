@@ -27,7 +27,10 @@ struct Timed {
     int gap_ms;
 };
 
-inline bool same(const Key& a, const Key& b) { return a.kind == b.kind && (a.kind != KeyKind::character || a.ch == b.ch); }
+inline bool same(const Key& a, const Key& b)
+{
+    return a.kind == b.kind && (a.kind != KeyKind::character || a.ch == b.ch);
+}
 
 inline std::string describe(const std::vector<Key>& keys)
 {

@@ -73,16 +73,18 @@ TEST(FuzzInputs, AreThere)
 TEST_P(FuzzInput, PassesTheFuzzChecks)
 {
     const std::vector<std::uint8_t> data = contents(GetParam().path);
-    const std::string failed = GetParam().target == "program" ? qvr::fuzz::checked_run(data) : qvr::fuzz::check_keys(data);
+    const std::string failed =
+        GetParam().target == "program" ? qvr::fuzz::checked_run(data) : qvr::fuzz::check_keys(data);
     EXPECT_EQ(failed, "") << GetParam().path;
 }
 
 std::string input_name(const ::testing::TestParamInfo<Input>& info)
 {
     const fs::path& path = info.param.path;
-    std::string name = path.parent_path().parent_path().filename().string() + "_" + info.param.target + "_" +
-                       path.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::string name =
+        path.parent_path().parent_path().filename().string() + "_" + info.param.target + "_" + path.filename().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -111,9 +113,9 @@ public:
     SavedSignals& operator=(const SavedSignals&) = delete;
 
 private:
-    static constexpr int numbers_[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGWINCH, SIGPIPE, SIGSEGV,
-                                       SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,   SIGTRAP};
-    struct sigaction saved_[std::size(numbers_)] {};
+    static constexpr int numbers_[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGPIPE, SIGSEGV,
+                                       SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGSYS,   SIGTRAP};
+    struct sigaction saved_[std::size(numbers_)]{};
 };
 
 struct StalledOutputCase {

@@ -54,7 +54,7 @@ private:
     std::string pending_out_;
     int signal_ = 0;
     WaitResult signal_result_ = WaitResult::data;
-    int lost_output_ = 0; // non-zero once the output is gone: the signal to end with, or -1
+    int lost_output_ = 0;      // non-zero once the output is gone: the signal to end with, or -1
     std::string held_signals_; // signal numbers read while output waited, not yet acted on
 };
 
