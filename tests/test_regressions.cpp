@@ -119,12 +119,13 @@ private:
 };
 
 struct StalledOutputCase {
+    const char* name;
     int signal;
     int status;     // the program's exit status
     int end_signal; // the signal it ends with, 0 for none
 };
 
-void PrintTo(const StalledOutputCase& c, std::ostream* os) { *os << "SIG" << sigabbrev_np(c.signal); }
+void PrintTo(const StalledOutputCase& c, std::ostream* os) { *os << "SIG" << c.name; }
 
 class StalledOutput : public ::testing::TestWithParam<StalledOutputCase> {
 protected:
@@ -192,12 +193,13 @@ TEST_P(StalledOutput, SignalEndsTheProgramAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
-                         ::testing::Values(StalledOutputCase{SIGTERM, 1, SIGTERM}, StalledOutputCase{SIGHUP, 1, SIGHUP},
-                                           StalledOutputCase{SIGQUIT, 1, SIGQUIT},
+                         ::testing::Values(StalledOutputCase{"TERM", SIGTERM, 1, SIGTERM},
+                                           StalledOutputCase{"HUP", SIGHUP, 1, SIGHUP},
+                                           StalledOutputCase{"QUIT", SIGQUIT, 1, SIGQUIT},
                                            // Ctrl-Break by signal, where no terminal is in raw mode.
-                                           StalledOutputCase{SIGINT, 255, 0}),
+                                           StalledOutputCase{"INT", SIGINT, 255, 0}),
                          [](const ::testing::TestParamInfo<StalledOutputCase>& info) {
-                             return std::string(sigabbrev_np(info.param.signal));
+                             return std::string(info.param.name);
                          });
 
 } // namespace
