@@ -72,8 +72,16 @@ void install_handlers()
     sigemptyset(&action.sa_mask);
     action.sa_handler = record_signal;
     action.sa_flags = 0; // no SA_RESTART: a signal wakes a blocked call
-    for (int number : recorded_signals)
+    for (int number : recorded_signals) {
+        // A hang-up the parent chose to ignore (nohup) stays ignored.
+        // Ctrl-Break by SIGINT is kept even for a background job, whose
+        // shell ignores SIGINT for it, since there is no other way to send
+        // Ctrl-Break to a program reading a pipe.
+        struct sigaction inherited {};
+        if (number == SIGHUP && ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
 
     action.sa_handler = crash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;

@@ -16,13 +16,18 @@ set -u
 
 QVR_BIN=$(readlink -f "${1:?usage: test.sh path/to/qvrinfo}")
 E2E_DIR=$(mktemp -d)
-E2E_SOCKET="qvr-e2e-$$-$RANDOM"
+E2E_SOCKET_BASE="qvr-e2e-$$-$RANDOM"
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
+E2E_STARTS=0
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  local i
+  for i in $(seq 0 "$E2E_STARTS"); do
+    tmux -L "$E2E_SOCKET_BASE-$i" kill-server >/dev/null 2>&1
+  done
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -42,12 +47,16 @@ e2e_start() {
   local cols=$1 rows=$2
   shift 2
   rm -f "$E2E_DIR"/rc "$E2E_DIR"/before "$E2E_DIR"/after "$E2E_DIR"/pid
+  # A server of its own for every start: a new server on a socket whose
+  # last one is still shutting down may fail to start.
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
   cat >"$E2E_DIR/wrap.sh" <<WRAP
 stty -g >"$E2E_DIR/before"
 sh -c 'echo \$\$ >"\$0"; exec "\$@"' "$E2E_DIR/pid" "$QVR_BIN" "\$@"
 echo \$? >"$E2E_DIR/rc"
 stty -g >"$E2E_DIR/after"
-exec sleep 600
+exec sleep 120
 WRAP
   e2e_tmux new-session -d -x "$cols" -y "$rows" -s qvr "bash --noprofile --norc $E2E_DIR/wrap.sh $*" ||
     e2e_fail "tmux did not start"

@@ -47,6 +47,22 @@ rm -f "$fifo" "$outfile"
 [ "$rc" = 255 ] || fail "SIGINT gave status $rc"
 [ "$tail_out" = $'\nOption: ^C' ] || [ "$tail_out" = $'Option: ^C\n' ] || fail "SIGINT transcript ends '$(printf '%s' "$tail_out" | cat -A)'"
 
+# A hang-up that the parent chose to ignore (nohup) stays ignored.
+fifo="${TMPDIR:-/tmp}/qvr-hup.$$"
+mkfifo "$fifo"
+( trap '' HUP; exec "$BIN" <"$fifo" >/dev/null ) &
+pid=$!
+exec 7>"$fifo"
+sleep 0.3
+kill -HUP "$pid"
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the program"
+kill -TERM "$pid"
+wait "$pid"; rc=$?
+exec 7>&-
+rm -f "$fifo"
+[ "$rc" = 143 ] || fail "SIGTERM after the ignored SIGHUP gave status $rc"
+
 # Output into a pipe that closes early ends the program quietly.
 errfile="${TMPDIR:-/tmp}/qvr-pipe-err.$$"
 yes 7 | timeout 5 "$BIN" 2>"$errfile" | head -c 10 >/dev/null
