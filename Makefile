@@ -56,6 +56,7 @@ package: build
 
 # Each check runs even when an earlier one failed, so one run shows all.
 lint:
+	@bash tools/ensure-deps.sh lint
 	@status=0; \
 	$(MAKE) --no-print-directory lint-format || status=1; \
 	$(MAKE) --no-print-directory lint-tidy || status=1; \

@@ -4,6 +4,7 @@
 # is missing and stop.
 #   ensure-deps.sh build   - compiler and CMake
 #   ensure-deps.sh test    - those, GoogleTest and tmux
+#   ensure-deps.sh lint    - those, clang-format, clang-tidy and cppcheck
 set -euo pipefail
 mode=${1:-build}
 
@@ -14,6 +15,11 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+fi
+if [ "$mode" = lint ]; then
+  command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
+  command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
+  command -v cppcheck >/dev/null 2>&1 || missing+=(cppcheck)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
