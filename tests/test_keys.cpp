@@ -37,7 +37,11 @@ std::string describe(const std::vector<Key>& keys)
     for (const Key& k : keys) {
         switch (k.kind) {
         case KeyKind::none: s += "<none>"; break;
-        case KeyKind::character: s += "'" + std::to_string(static_cast<unsigned>(k.ch)) + "'"; break;
+        case KeyKind::character:
+            s += '\'';
+            s += std::to_string(static_cast<unsigned>(k.ch));
+            s += '\'';
+            break;
         case KeyKind::enter: s += "<enter>"; break;
         case KeyKind::backspace: s += "<bs>"; break;
         case KeyKind::clear_line: s += "<clear>"; break;

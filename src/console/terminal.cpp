@@ -179,23 +179,25 @@ void Terminal::flush()
 void Terminal::send(std::string_view bytes)
 {
     while (!bytes.empty() && lost_output_ == 0) {
-        // Room is waited for with the signal pipe in view: a signal that ends
-        // the program must not stay stuck behind output that nobody reads.
-        // The output is then given up, and the next wait acts on the signal.
-        pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno == EINTR)
-            continue;
-        if ((fds[1].revents & POLLIN) != 0 && hold_signals()) {
+        const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Output opened non-blocking: wait for room, with the signal pipe
+            // in view.
+            pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+            ::poll(fds, 2, -1);
+        } else if (!(n < 0 && errno == EINTR)) {
+            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
+            return;
+        }
+        // A blocking write stops short only when a signal comes. One that
+        // ends the program must not stay stuck behind output that nobody
+        // reads: the output is given up, and the next wait acts on it.
+        if (!bytes.empty() && hold_signals()) {
             lost_output_ = -1;
             return;
         }
-        const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
-        if (n > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-            continue;
-        else
-            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
     }
 }
 
