@@ -21,7 +21,10 @@ test: build-tests
 
 build:
 	@bash tools/ensure-deps.sh build
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null
+	@# A tree configured before (by make test, say) keeps its settings, so
+	@# its test binaries stay built; a new one starts without the tests.
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
+	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null; fi
 	@cmake --build $(BUILD) -j$(JOBS) --target qvrinfo >/dev/null
 
 build-tests:
