@@ -19,13 +19,8 @@ char* write_number(char* p, int n)
     return p;
 }
 
-std::size_t digits(int n)
-{
-    std::size_t count = 1;
-    for (long long limit = 10; n >= limit; limit *= 10)
-        ++count;
-    return count;
-}
+// Cursor moves stay inside the 80x25 model, so two digits at most.
+std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
 
 // The length of the cursor move that move_to writes for a zero-based place.
 std::size_t move_length(int row, int col)
@@ -83,16 +78,21 @@ void Painter::follow_cursor(const Screen& screen)
     left_ = std::max(0, screen.col() - view_cols_ + 1);
 }
 
-const Painter::State& Painter::cleared_terminal()
+Painter::Painter()
 {
-    static const State cleared = [] {
-        State state{};
+    for (State& state : states_) {
         for (auto& row : state.shown)
             row.fill(U' ');
-        state.cursor = Cursor{0, 0, true};
-        return state;
-    }();
-    return cleared;
+    }
+}
+
+void Painter::clear(State& state)
+{
+    for (int r = 0; r < screen_rows; ++r) {
+        std::fill_n(state.shown[r].begin(), state.used[r], U' ');
+        state.used[r] = 0;
+    }
+    state.cursor = Cursor{0, 0, true};
 }
 
 char* Painter::move_to(char* p, Cursor& cur, const char32_t* row_cells, int row, int col) const
@@ -151,12 +151,15 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
             continue;
         const char32_t* model = screen.cells(model_row).data() + left_;
         char32_t* shown = state.shown[r].data();
+        std::uint8_t& used = state.used[r];
+        // Past both rows' written parts everything is blank.
+        const int bound = std::min(view_cols_, std::max<int>(used, screen.used(model_row) - left_));
         // A row drawn again as it was (the menu after an invalid option)
         // costs one comparison.
-        if (std::equal(model, model + view_cols_, shown))
+        if (std::equal(model, model + bound, shown))
             continue;
-        const int end = blank_tail(model, shown, view_cols_); // both rows are blank from here on
-        const int want_last = last_non_blank(model, end);     // the last cell the row must show
+        const int end = blank_tail(model, shown, bound);  // both rows are blank from here on
+        const int want_last = last_non_blank(model, end); // the last cell the row must show
         const int have_last = last_non_blank(shown, end);
         char* p = buffer;
         int c = 0;
@@ -168,7 +171,8 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
             if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
                 p = move_to(p, cur, model, r, c);
                 p = std::copy(erase_line.begin(), erase_line.end(), p);
-                std::fill(shown + c, shown + view_cols_, U' ');
+                std::fill(shown + c, shown + end, U' ');
+                used = static_cast<std::uint8_t>(std::min<int>(used, c));
                 break;
             }
             p = move_to(p, cur, model, r, c);
@@ -184,6 +188,7 @@ void Painter::draw(const Screen& screen, State& state, bool all_rows, std::strin
                 ++c;
             } while (c < end && c <= want_last && model[c] != shown[c]);
             cur.col = c;
+            used = static_cast<std::uint8_t>(std::max<int>(used, c));
             // Terminals hold the cursor on their last column until the next
             // character; after that its place is only known again after a move.
             if (c == term_cols_)
@@ -197,37 +202,40 @@ void Painter::paint(const Screen& screen, std::string& out)
 {
     follow_cursor(screen);
     const bool moved = top_ != painted_top_ || left_ != painted_left_;
+    State& shown = states_[shown_];
     if (!valid_) {
         out += clear_sequence;
-        state_ = cleared_terminal();
-        draw(screen, state_, true, out);
+        clear(shown);
+        draw(screen, shown, true, out);
     } else if (screen.clears() != painted_clears_) {
         // After a clear, drawing on a cleared terminal may be shorter than
         // changing what it shows: try both, keep the shorter. The change is
-        // drawn on the state itself, which the other way replaces if it wins.
-        std::string by_change;
-        draw(screen, state_, moved, by_change);
-        if (by_change.size() > clear_sequence.size()) {
-            State fresh = cleared_terminal();
-            std::string by_clear(clear_sequence);
-            draw(screen, fresh, true, by_clear, by_change.size()); // given up once it is longer
-            if (by_clear.size() < by_change.size()) {
-                out += by_clear;
-                state_ = fresh;
+        // drawn on the state itself; the other state takes its place if
+        // drawing afresh wins.
+        by_change_.clear();
+        draw(screen, shown, moved, by_change_);
+        if (by_change_.size() > clear_sequence.size()) {
+            State& fresh = states_[1 - shown_];
+            clear(fresh);
+            by_clear_.assign(clear_sequence);
+            draw(screen, fresh, true, by_clear_, by_change_.size()); // given up once it is longer
+            if (by_clear_.size() < by_change_.size()) {
+                out += by_clear_;
+                shown_ = 1 - shown_;
             } else {
-                out += by_change;
+                out += by_change_;
             }
         } else {
-            out += by_change;
+            out += by_change_;
         }
     } else {
-        draw(screen, state_, moved, out);
+        draw(screen, shown, moved, out);
     }
     char place[16];
     const int row = screen.row() - top_;
     const char32_t* cells = screen.cells(screen.row()).data() + left_;
-    out.append(place,
-               static_cast<std::size_t>(move_to(place, state_.cursor, cells, row, screen.col() - left_) - place));
+    out.append(place, static_cast<std::size_t>(
+                          move_to(place, states_[shown_].cursor, cells, row, screen.col() - left_) - place));
     valid_ = true;
     for (int r = 0; r < screen_rows; ++r)
         painted_[r] = screen.version(r);

@@ -14,6 +14,8 @@ namespace qvr {
 
 class Painter {
 public:
+    Painter();
+
     // The terminal's size; the next paint draws everything afresh. A window
     // smaller than the model shows the band of rows and columns that holds
     // the cursor.
@@ -35,11 +37,13 @@ private:
     };
     struct State {
         Grid shown;
+        // Every cell of a row from this column on is blank.
+        std::array<std::uint8_t, screen_rows> used{};
         Cursor cursor;
     };
 
-    // What a terminal shows right after the clear sequence.
-    static const State& cleared_terminal();
+    // Makes the state what a terminal shows right after the clear sequence.
+    static void clear(State& state);
     void follow_cursor(const Screen& screen);
     // Stops between rows once out holds more than budget bytes.
     void draw(const Screen& screen, State& state, bool all_rows, std::string& out,
@@ -56,7 +60,12 @@ private:
     int top_ = 0; // the first model row and column shown
     int left_ = 0;
     bool valid_ = false;
-    State state_{};
+    // What the terminal shows, and a second state to try drawing afresh on;
+    // the two trade places when drawing afresh is the shorter way.
+    std::array<State, 2> states_{};
+    int shown_ = 0;
+    std::string by_change_;
+    std::string by_clear_;
     std::array<std::uint32_t, screen_rows> painted_{};
     std::uint32_t painted_clears_ = 0;
     int painted_top_ = 0;

@@ -6,16 +6,29 @@
 
 namespace qvr {
 
-Screen::Screen() { clear(); }
+namespace {
+
+constexpr auto blank_row = [] {
+    std::array<char32_t, screen_cols> row{};
+    row.fill(U' ');
+    return row;
+}();
+
+} // namespace
+
+Screen::Screen()
+{
+    cells_.fill(blank_row);
+    touch_all();
+}
 
 void Screen::clear()
 {
-    static constexpr auto blank_row = [] {
-        std::array<char32_t, screen_cols> row{};
-        row.fill(U' ');
-        return row;
-    }();
-    cells_.fill(blank_row);
+    // Only the part of a row that was written can hold anything to blank.
+    for (int r = 0; r < screen_rows; ++r) {
+        std::fill_n(cells_[r].begin(), used_[r], U' ');
+        used_[r] = 0;
+    }
     col_ = 0;
     row_ = 0;
     ++clears_;
@@ -38,6 +51,7 @@ void Screen::put(char32_t ch)
 {
     cells_[row_][col_] = ch;
     touch(row_);
+    used_[row_] = std::max<std::uint8_t>(used_[row_], static_cast<std::uint8_t>(col_ + 1));
     if (++col_ == screen_cols)
         endline();
 }
@@ -55,6 +69,7 @@ void Screen::write(std::string_view text)
         if (col != col_) {
             col_ = col;
             touch(row_);
+            used_[row_] = std::max<std::uint8_t>(used_[row_], static_cast<std::uint8_t>(col));
             if (col_ == screen_cols)
                 endline();
         } else {
@@ -88,6 +103,8 @@ void Screen::scroll()
 {
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_.back().fill(U' ');
+    std::move(used_.begin() + 1, used_.end(), used_.begin());
+    used_.back() = 0;
     touch_all();
 }
 

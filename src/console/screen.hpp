@@ -43,6 +43,8 @@ public:
     // Changes whenever a cell of the row changes, so that a painter can skip
     // rows it has already drawn.
     std::uint32_t version(int row) const { return versions_[row]; }
+    // Every cell of the row from this column on is blank.
+    int used(int row) const { return used_[row]; }
     // Changes on every clear.
     std::uint32_t clears() const { return clears_; }
 
@@ -55,6 +57,7 @@ private:
     int col_ = 0;
     int row_ = 0;
     std::array<std::uint32_t, screen_rows> versions_{};
+    std::array<std::uint8_t, screen_rows> used_{};
     std::uint32_t tick_ = 0;
     std::uint32_t clears_ = 0;
 };
