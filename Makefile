@@ -89,7 +89,7 @@ format:
 # Benchmarks: qvrinfo and the reference program in a pseudo-terminal (bench/).
 .PHONY: bench
 bench: build
-	@bash bench/ensure-tools.sh
+	@bash tools/ensure-deps.sh bench
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
 	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference
 

@@ -5,6 +5,9 @@
 #   ensure-deps.sh build   - compiler and CMake
 #   ensure-deps.sh test    - those, GoogleTest and tmux
 #   ensure-deps.sh lint    - those, clang-format, clang-tidy and cppcheck
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
+#                            strace; without the last two the benchmark
+#                            leaves out the rows that need them
 set -euo pipefail
 mode=${1:-build}
 
@@ -15,6 +18,12 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+fi
+if [ "$mode" = bench ]; then
+  command -v cc >/dev/null 2>&1 || missing+=(gcc)
+  command -v python3 >/dev/null 2>&1 || missing+=(python3)
+  command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+  command -v strace >/dev/null 2>&1 || missing+=(strace)
 fi
 if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
@@ -32,4 +41,9 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
 fi
 echo "Missing: ${missing[*]}" >&2
 echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
+if [ "$mode" = bench ]; then
+  # valgrind and strace only add rows; the rest is needed.
+  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 &&
+    command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
+fi
 exit 1
