@@ -14,25 +14,14 @@
 #include "records/card.hpp"
 #include "records/catalogue.hpp"
 #include "screens/help.hpp"
+#include "search_checks.hpp"
 
 using namespace qvr::test;
 
 namespace {
 
-const std::string bar = "***************************";
 const std::string banner_bar = "               " + bar;
 const std::string title = "               *      Find ROM Info      *";
-const std::string noinfo = "* No Info Found!            *";
-const std::string wsyn = "Do You Wish To See The Games Available For Search [Y/N] ";
-const std::string syn = "Would you like to perform another Search: [Y/N] ";
-
-// A row as a frame holds it: without its trailing blanks.
-std::string shown(std::string row)
-{
-    while (!row.empty() && row.back() == ' ')
-        row.pop_back();
-    return row;
-}
 
 // Waits of one search without the list, when the format runs a lookup.
 enum Wait { at_seelist, at_name, at_format, at_pause, at_another, waits };
@@ -45,11 +34,6 @@ qvr::test::Run search(const std::vector<Step>& script)
 qvr::test::Run lookup(const std::string& name, const std::string& format)
 {
     return search(lines({"n", name, format, "", "n"}));
-}
-
-Frame card(std::uint16_t relnum)
-{
-    return run_screen([relnum](qvr::Session& s) { ASSERT_TRUE(qvr::showgame(s.console, relnum)); }, {}).last();
 }
 
 // The card at the pause, then one empty row and the prompt.

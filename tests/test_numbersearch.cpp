@@ -12,23 +12,11 @@
 #include "lookup/numbersearch.hpp"
 #include "records/card.hpp"
 #include "records/catalogue.hpp"
+#include "search_checks.hpp"
 
 using namespace qvr::test;
 
 namespace {
-
-const std::string bar = "***************************";
-const std::string noinfo = "* No Info Found!            *";
-const std::string wsyn = "Do You Wish To See The Games Available For Search [Y/N] ";
-const std::string syn = "Would you like to perform another Search: [Y/N] ";
-
-// A row as a frame holds it: without its trailing blanks.
-std::string shown(std::string row)
-{
-    while (!row.empty() && row.back() == ' ')
-        row.pop_back();
-    return row;
-}
 
 // Frames of one search answered with "n", the number, Enter and "n".
 enum Wait { at_seelist, at_number, at_pause, at_another, waits };
@@ -39,12 +27,6 @@ qvr::test::Run search(const std::vector<Step>& script)
 }
 
 qvr::test::Run search_for(const std::string& number) { return search(lines({"n", number, "", "n"})); }
-
-// The screen a release's card leaves, drawn on its own.
-Frame card(std::uint16_t relnum)
-{
-    return run_screen([relnum](qvr::Session& s) { ASSERT_TRUE(qvr::showgame(s.console, relnum)); }, {}).last();
-}
 
 void expect_same_screen(const Frame& shown, const Frame& expected)
 {
