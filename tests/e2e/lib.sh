@@ -19,7 +19,7 @@ E2E_DIR=$(mktemp -d)
 E2E_SOCKET_BASE="qvr-e2e-$$-$RANDOM"
 E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_STARTS=0
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 

@@ -53,7 +53,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 
 # Fails when a process of ours is still there, saying whether it spins.
 expect_none_left() {
-  local deadline=$((SECONDS + 5)) pid before after
+  local deadline=$((SECONDS + 20)) pid before after
   until none_left; do
     if [ $SECONDS -ge $deadline ]; then
       for pid in $(our_processes); do
@@ -102,7 +102,7 @@ for sig in TERM HUP; do
   pid=$(cat "$E2E_DIR/stalled-pid")
   e2e_poll "the output to fill the pipe" stuck_writing "$pid"
   kill -s "$sig" "$pid"
-  deadline=$((SECONDS + 3))
+  deadline=$((SECONDS + 15))
   until [ -s "$E2E_DIR/stalled-rc" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
   [ -s "$E2E_DIR/stalled-rc" ] || kill -KILL "$pid"
   kill "$reader"

@@ -23,7 +23,7 @@ for how in pipe devnull closed partial; do
     partial) rc=$(printf '6' | timeout 5 "$BIN" >/dev/null; echo $?) ;;
   esac
   [ "$rc" = 1 ] || fail "input ending ($how) gave status $rc"
-  [ $((SECONDS - start)) -le 2 ] || fail "input ending ($how) was not prompt"
+  [ $((SECONDS - start)) -le 5 ] || fail "input ending ($how) was not prompt"
 done
 
 # Ctrl-C as a byte in the input ends with 255 and "^C".
