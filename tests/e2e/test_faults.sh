@@ -17,6 +17,7 @@ fault_start() {
 export QVR_FAULT_MARK=$E2E_SOCKET
 QVR() { sh -c 'echo \$\$ >"\$0"; exec "\$@"' "$E2E_DIR/pid" "$QVR_BIN"; }
 QVR_DETACHED() { sh -c 'echo \$\$ >"\$0"; exec setsid "\$@"' "$E2E_DIR/pid" "$QVR_BIN"; }
+${FAULT_ENV:-}
 stty -g >"$E2E_DIR/before"
 $1
 echo \${PIPESTATUS[0]} >"$E2E_DIR/rc"
@@ -43,6 +44,8 @@ our_processes() {
   for dir in /proc/[0-9]*; do
     exe=$(readlink "$dir/exe" 2>/dev/null) || continue
     [ "$exe" = "$QVR_BIN" ] || continue
+    # A process that has ended but is not yet reaped is gone for our purpose.
+    [ "$(awk '{ print $3 }' "$dir/stat" 2>/dev/null)" = Z ] && continue
     tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qx "QVR_FAULT_MARK=$E2E_SOCKET" && echo "${dir#/proc/}"
   done
 }
@@ -150,8 +153,11 @@ done
 # Killing the pane hangs up the terminal. The program ends, whether the
 # hang-up signal reaches it or (in a session of its own) only the hung-up
 # terminal does, and leaves nothing behind that uses the CPU.
+# Under the sanitizers, the leak check that runs at exit stops the program's
+# threads with a tracer; a hang-up arriving meanwhile can leave it spinning,
+# which says nothing about the program, so these runs go without it.
 for how in QVR QVR_DETACHED; do
-  fault_start "$how"
+  FAULT_ENV='export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"' fault_start "$how"
   e2e_wait_for 'Option:'
   e2e_keys 1 Enter n Enter
   e2e_wait_for 'Enter Game Name:'
