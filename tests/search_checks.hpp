@@ -32,4 +32,16 @@ inline Frame card(std::uint16_t relnum)
     return run_screen([relnum](qvr::Session& s) { ASSERT_TRUE(qvr::showgame(s.console, relnum)); }, {}).last();
 }
 
+// The no-info box alone on the screen, and the pause waiting below it.
+inline void expect_box_at_pause(const Frame& pause)
+{
+    EXPECT_EQ(pause.line(1), bar);
+    EXPECT_EQ(pause.line(2), noinfo);
+    EXPECT_EQ(pause.line(3), bar);
+    for (int row = 4; row <= 25; ++row)
+        EXPECT_EQ(pause.line(row), "") << "row " << row;
+    EXPECT_EQ(pause.col, 1);
+    EXPECT_EQ(pause.row, 5);
+}
+
 } // namespace qvr::test

@@ -38,14 +38,7 @@ void expect_same_screen(const Frame& shown, const Frame& expected)
 void expect_no_info_box(const qvr::test::Run& r)
 {
     ASSERT_EQ(r.frames.size(), static_cast<std::size_t>(waits + 1));
-    const Frame& pause = r.frames[at_pause];
-    EXPECT_EQ(pause.line(1), bar);
-    EXPECT_EQ(pause.line(2), noinfo);
-    EXPECT_EQ(pause.line(3), bar);
-    for (int row = 4; row <= 25; ++row)
-        EXPECT_EQ(pause.line(row), "") << "row " << row;
-    EXPECT_EQ(pause.col, 1);
-    EXPECT_EQ(pause.row, 5);
+    expect_box_at_pause(r.frames[at_pause]);
     const Frame& prompt = r.frames[at_another];
     EXPECT_EQ(prompt.line(6), shown(syn));
     EXPECT_EQ(prompt.col, static_cast<int>(syn.size()) + 1);

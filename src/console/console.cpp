@@ -136,17 +136,13 @@ void Console::ctrl_break()
     throw ProgramEnd{255, 0};
 }
 
-void Console::echo(char32_t ch) { screen_.put(ch); }
-
-void Console::unecho() { screen_.backspace(); }
-
 std::u32string Console::edit_line()
 {
     std::u32string line;
     auto add = [&](char32_t ch) {
         if (line.size() < max_line_chars) {
             line += ch;
-            echo(ch);
+            screen_.put(ch); // the echo
         }
     };
     for (;;) {
@@ -156,13 +152,13 @@ std::u32string Console::edit_line()
         case KeyKind::backspace:
             if (!line.empty()) {
                 line.pop_back();
-                unecho();
+                screen_.backspace();
             }
             break;
         case KeyKind::clear_line:
             while (!line.empty()) {
                 line.pop_back();
-                unecho();
+                screen_.backspace();
             }
             break;
         case KeyKind::copy_char:

@@ -51,8 +51,6 @@ private:
     Key next_key();
     [[noreturn]] void ctrl_break();
     void ensure_pending();
-    void echo(char32_t ch);
-    void unecho();
 
     Device& device_;
     Screen screen_;

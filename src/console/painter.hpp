@@ -20,8 +20,6 @@ public:
     // smaller than the model shows the band of rows and columns that holds
     // the cursor.
     void resize(int cols, int rows);
-    // Forget what the terminal shows (after a resize or on the first frame).
-    void invalidate() { valid_ = false; }
     // Appends the bytes that update the terminal to out.
     void paint(const Screen& screen, std::string& out);
 

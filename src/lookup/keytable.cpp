@@ -7,11 +7,17 @@
 
 namespace qvr {
 
+namespace {
+
+// The entry whose key equals typed exactly (same length, same characters,
+// capitals and blanks included), or nullptr.
 const keyentry* findkey(std::span<const keyentry> table, std::string_view typed)
 {
     const auto found = std::ranges::find(table, typed, &keyentry::key);
     return found == table.end() ? nullptr : &*found;
 }
+
+} // namespace
 
 void lookupkey(Console& console, std::span<const keyentry> table, std::string_view typed)
 {

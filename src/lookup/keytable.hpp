@@ -16,10 +16,6 @@ struct keyentry {
     std::uint16_t relnum;
 };
 
-// The entry whose key equals typed exactly (same length, same characters,
-// capitals and blanks included), or nullptr.
-const keyentry* findkey(std::span<const keyentry> table, std::string_view typed);
-
 // Clears the screen, draws the no-info box, lets the release whose key
 // equals typed draw its card over it, then pauses.
 void lookupkey(Console& console, std::span<const keyentry> table, std::string_view typed);
