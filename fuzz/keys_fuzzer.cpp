@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "key_rules.hpp"
+#include "support/key_rules.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "harness.hpp"
-#include "records/card.hpp"
+#include "support/harness.hpp"
+#include "screens/card.hpp"
 
 namespace qvr::test {
 

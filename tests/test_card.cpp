@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "harness.hpp"
-#include "records/card.hpp"
+#include "support/harness.hpp"
+#include "screens/card.hpp"
 
 using namespace qvr::test;
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "harness.hpp"
-#include "records/card.hpp"
+#include "support/harness.hpp"
+#include "screens/card.hpp"
 #include "records/catalogue.hpp"
 
 using namespace qvr::test;
@@ -92,7 +92,7 @@ TEST(Catalogue, HoldsFiftyThreeAscendingNumbersFrom572To664)
                                           612, 630, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643,
                                           644, 645, 646, 647, 648, 649, 650, 651, 652, 653, 654, 657};
     for (std::uint16_t n = 572; n <= 664; ++n) {
-        const qvr::gameinfo* found = qvr::findrelease(n);
+        const qvr::gameinfo* found = qvr::find_release(n);
         if (gaps.contains(n)) {
             EXPECT_EQ(found, nullptr) << n;
         } else {
@@ -100,8 +100,8 @@ TEST(Catalogue, HoldsFiftyThreeAscendingNumbersFrom572To664)
             EXPECT_EQ(found->relnum, n);
         }
     }
-    EXPECT_EQ(qvr::findrelease(571), nullptr);
-    EXPECT_EQ(qvr::findrelease(665), nullptr);
+    EXPECT_EQ(qvr::find_release(571), nullptr);
+    EXPECT_EQ(qvr::find_release(665), nullptr);
 }
 
 TEST(Catalogue, NamesChecksumsAndArchivesAreDistinct)
@@ -164,8 +164,8 @@ TEST(Catalogue, TitlesInTwoFormatsAreTheListedPairs)
     const std::set<std::vector<std::uint16_t>> expected = {{585, 598}, {594, 663}, {597, 656}, {599, 605},
                                                            {600, 607}, {613, 619}, {617, 618}};
     EXPECT_EQ(pairs, expected);
-    EXPECT_EQ(qvr::findrelease(597)->cardname, "NBA In the Zone 2000 [USA]");
-    EXPECT_EQ(qvr::findrelease(656)->cardname, "NBA In The Zone 2000 [PAL]");
+    EXPECT_EQ(qvr::find_release(597)->cardname, "NBA In the Zone 2000 [USA]");
+    EXPECT_EQ(qvr::find_release(656)->cardname, "NBA In The Zone 2000 [PAL]");
 }
 
 TEST_F(DrawnCatalogue, EveryNumberHasItsCard)
@@ -285,8 +285,8 @@ TEST_F(DrawnCatalogue, GroupSpelling)
     }
     EXPECT_EQ(upper, 19);
     EXPECT_EQ(count_line("Group    : Menace"), 1);
-    EXPECT_EQ(qvr::findrelease(583)->cardname, "Toy Story 2 [PAL]");
-    EXPECT_EQ(qvr::findrelease(592)->cardname, "Top Gear Rally 2 [PAL]");
+    EXPECT_EQ(qvr::find_release(583)->cardname, "Toy Story 2 [PAL]");
+    EXPECT_EQ(qvr::find_release(592)->cardname, "Top Gear Rally 2 [PAL]");
 }
 
 } // namespace

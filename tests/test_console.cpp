@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
-#include "harness.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 using qvr::Session;

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "harness.hpp"
-#include "lookup/gameslist.hpp"
+#include "support/harness.hpp"
+#include "screens/gameslist.hpp"
 #include "lookup/numbersearch.hpp"
 
 using namespace qvr::test;

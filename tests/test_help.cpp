@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "harness.hpp"
+#include "support/harness.hpp"
 #include "screens/help.hpp"
 
 using namespace qvr::test;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness.hpp"
+#include "support/harness.hpp"
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
 

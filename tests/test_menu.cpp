@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "harness.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "harness.hpp"
+#include "support/harness.hpp"
 #include "lookup/namesearch.hpp"
-#include "records/card.hpp"
+#include "screens/card.hpp"
 #include "records/catalogue.hpp"
 #include "screens/help.hpp"
 #include "search_checks.hpp"
@@ -164,7 +164,7 @@ TEST(NameSearch, EveryKeyFindsItsReleaseInItsOwnFormatOnly)
     static_assert(std::size(keyed) == 41);
     for (const KeyedRelease& k : keyed) {
         // The key's table and the catalogue agree on the release's format.
-        const qvr::gameinfo* release = qvr::findrelease(k.relnum);
+        const qvr::gameinfo* release = qvr::find_release(k.relnum);
         ASSERT_NE(release, nullptr) << k.relnum;
         std::string tag = std::string("[") + k.format + "]";
         for (char& ch : tag)

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "harness.hpp"
+#include "support/harness.hpp"
 #include "lookup/numbersearch.hpp"
-#include "records/card.hpp"
+#include "screens/card.hpp"
 #include "records/catalogue.hpp"
 #include "search_checks.hpp"
 

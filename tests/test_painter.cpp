@@ -7,7 +7,7 @@
 
 #include "console/painter.hpp"
 #include "console/screen.hpp"
-#include "vt_model.hpp"
+#include "support/vt_model.hpp"
 
 using qvr::Painter;
 using qvr::Screen;

@@ -2,23 +2,23 @@
 
 #include <string_view>
 
-#include "lookup/keytable.hpp"
-#include "lookup/nametables.hpp"
-#include "lookup/searchprompts.hpp"
+#include "lookup/searchsteps.hpp"
+#include "records/nametables.hpp"
+#include "ui/answers.hpp"
 #include "screens/help.hpp"
-#include "shell/banner.hpp"
+#include "ui/banner.hpp"
 
 namespace qvr {
 
 namespace {
 
-struct formatanswer {
+struct FormatAnswer {
     std::string_view word;
     void (*runs)(Session&);
 };
 
 // Only these exact lowercase words count; "PAL" or "pal " run nothing.
-constexpr formatanswer formats[] = {
+constexpr FormatAnswer formats[] = {
     {"pal", palformat},
     {"usa", usaformat},
     {"jap", japformat},
@@ -27,9 +27,9 @@ constexpr formatanswer formats[] = {
 
 } // namespace
 
-void palformat(Session& session) { lookupkey(session.console, palnames, session.answers.game); }
-void usaformat(Session& session) { lookupkey(session.console, usanames, session.answers.game); }
-void japformat(Session& session) { lookupkey(session.console, japnames, session.answers.game); }
+void palformat(Session& session) { lookup_key(session.console, pal_names, session.answers.game); }
+void usaformat(Session& session) { lookup_key(session.console, usa_names, session.answers.game); }
+void japformat(Session& session) { lookup_key(session.console, jap_names, session.answers.game); }
 
 void formatcheck(Session& session)
 {
@@ -40,7 +40,7 @@ void formatcheck(Session& session)
     console.write("Enter Format: ");
     session.answers.format = console.readline();
     console.discard();
-    for (const formatanswer& answer : formats) {
+    for (const FormatAnswer& answer : formats) {
         if (answer.word == session.answers.format) {
             answer.runs(session);
             return;
@@ -55,11 +55,11 @@ void rominfo(Session& session)
     // the first did.
     do {
         console.clear();
-        titlebanner(console, "               *      Find ROM Info      *");
+        title_banner(console, "               *      Find ROM Info      *");
         console.endline();
         console.endline();
         console.endline();
-        seelistprompt(session);
+        see_list_prompt(session);
         console.endline();
         console.endline();
         console.write("Enter Game Name: ");
@@ -68,7 +68,7 @@ void rominfo(Session& session)
         console.endline();
         formatcheck(session);
         console.endline();
-    } while (anothersearch(session));
+    } while (another_search(session));
 }
 
 } // namespace qvr

@@ -1,7 +1,7 @@
 #pragma once
 // The search by game name and format (menu option 1).
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

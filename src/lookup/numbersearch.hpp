@@ -2,7 +2,7 @@
 // The search by release number (menu option 2): the number a release has
 // in the Dextrose release list, typed exactly as that list writes it.
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

@@ -8,7 +8,7 @@ namespace qvr {
 // order below is checked when the program is built.
 // One release per block.
 // clang-format off
-constexpr std::array<gameinfo, releasecount> releases = {{
+constexpr std::array<gameinfo, release_count> releases = {{
     {.relnum = 572, .cardname = "NBA Jam 2000 [PAL]",
      .reldate = "January 14, 2000", .shownum = true,
      .groupname = "Network International Ltd.", .romsize = mbit::m128,
@@ -388,7 +388,7 @@ static_assert(std::ranges::adjacent_find(releases, [](const gameinfo& a, const g
                   return a.relnum >= b.relnum;
               }) == releases.end());
 
-const gameinfo* findrelease(std::uint16_t relnum)
+const gameinfo* find_release(std::uint16_t relnum)
 {
     const auto it = std::lower_bound(releases.begin(), releases.end(), relnum,
                                      [](const gameinfo& info, std::uint16_t n) { return info.relnum < n; });

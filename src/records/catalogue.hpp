@@ -9,12 +9,12 @@
 
 namespace qvr {
 
-inline constexpr std::size_t releasecount = 53;
+inline constexpr std::size_t release_count = 53;
 
 // In ascending order of relnum; every relnum occurs once.
-extern const std::array<gameinfo, releasecount> releases;
+extern const std::array<gameinfo, release_count> releases;
 
 // The release with that number, or nullptr when the catalogue has none.
-const gameinfo* findrelease(std::uint16_t relnum);
+const gameinfo* find_release(std::uint16_t relnum);
 
 } // namespace qvr

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/banner.hpp"
+#include "ui/banner.hpp"
 
 namespace qvr {
 
@@ -41,8 +41,8 @@ void about(Session& session)
     Console& console = session.console;
     console.clear();
     console.move(1, 1);
-    titlebanner(console, about_title);
-    writelines(console, about_lines);
+    title_banner(console, about_title);
+    write_lines(console, about_lines);
     console.write(about_last);
     console.pause();
 }

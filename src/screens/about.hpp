@@ -1,7 +1,7 @@
 #pragma once
 // The about screen: what the tool is for.
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

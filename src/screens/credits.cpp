@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/screen.hpp"
-#include "shell/banner.hpp"
+#include "ui/banner.hpp"
 
 namespace qvr {
 
@@ -118,8 +118,8 @@ void credits(Session& session)
     Console& console = session.console;
     console.clear();
     console.move(1, 1);
-    titlebanner(console, credits_title);
-    writelines(console, head_lines);
+    title_banner(console, credits_title);
+    write_lines(console, head_lines);
     for (std::size_t n = 0; n < block_lines; ++n) {
         console.write(greeting_line(n));
         console.endline();

@@ -2,7 +2,7 @@
 // The credits screen: who wrote the tool, where to report problems, and the
 // greetings.
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/banner.hpp"
+#include "ui/banner.hpp"
 
 namespace qvr {
 
@@ -56,14 +56,14 @@ void help(Session& session)
 
     console.clear();
     console.move(1, 1);
-    titlebanner(console, page1_title);
-    writelines(console, page1_lines);
+    title_banner(console, page1_title);
+    write_lines(console, page1_lines);
     console.pause();
 
     // The clear already leaves the cursor at 1,1.
     console.clear();
-    titlebanner(console, page2_title);
-    writelines(console, page2_lines);
+    title_banner(console, page2_title);
+    write_lines(console, page2_lines);
     console.write(page2_last);
     console.pause();
 }

@@ -2,7 +2,7 @@
 // The two help pages: how to type a game name and its format at the name
 // search.
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

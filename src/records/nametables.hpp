@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "lookup/keytable.hpp"
+#include "records/keytable.hpp"
 
 namespace qvr {
 
-inline constexpr std::array<keyentry, 14> palnames = {{
+inline constexpr std::array<KeyEntry, 14> pal_names = {{
     {"resident evil 2", 586},
     {"supercross 2000", 590},
     {"top gear rally 2", 592},
@@ -26,7 +26,7 @@ inline constexpr std::array<keyentry, 14> palnames = {{
     {"nba in the zone 2000", 656},
 }};
 
-inline constexpr std::array<keyentry, 16> usanames = {{
+inline constexpr std::array<KeyEntry, 16> usa_names = {{
     {"mario party 2", 582},
     {"vigilante 8 2nd offence", 585},
     {"ridge racer 64", 595},
@@ -45,7 +45,7 @@ inline constexpr std::array<keyentry, 16> usanames = {{
     {"bomberman 64 the second attack", 660},
 }};
 
-inline constexpr std::array<keyentry, 11> japnames = {{
+inline constexpr std::array<KeyEntry, 11> jap_names = {{
     {"knife edge nose gunner", 574},
     {"akumajou dracula mokushiroku gaiden", 580},
     {"virtual pro wrestling 2", 587},

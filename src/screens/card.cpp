@@ -1,18 +1,18 @@
-#include "records/card.hpp"
+#include "screens/card.hpp"
 
 #include <array>
 #include <charconv>
 #include <string_view>
 
 #include "records/catalogue.hpp"
-#include "records/labels.hpp"
-#include "shell/banner.hpp"
+#include "screens/labels.hpp"
+#include "ui/boxes.hpp"
 
 namespace qvr {
 
 namespace {
 
-std::string_view sizeline(mbit size)
+std::string_view size_line(mbit size)
 {
     switch (size) {
     case mbit::m64: return labels::size64;
@@ -25,7 +25,7 @@ std::string_view sizeline(mbit size)
     return {}; // a value outside the enumeration cannot be stored in a record
 }
 
-std::string_view cicline(cicchip cic)
+std::string_view cic_line(cicchip cic)
 {
     switch (cic) {
     case cicchip::c6101: return labels::cic6101;
@@ -37,7 +37,7 @@ std::string_view cicline(cicchip cic)
     return {};
 }
 
-std::string_view crackline(flag cracked)
+std::string_view crack_line(flag cracked)
 {
     switch (cracked) {
     case flag::no: return labels::crackn;
@@ -47,7 +47,7 @@ std::string_view crackline(flag cracked)
     return {};
 }
 
-std::string_view trainerline(flag trained)
+std::string_view trainer_line(flag trained)
 {
     switch (trained) {
     case flag::no: return labels::trainern;
@@ -87,10 +87,7 @@ void result(Console& console)
 {
     console.clear();
     console.move(1, 1);
-    line(console, bar);
-    line(console, labels::foundinfo);
-    line(console, bar);
-    console.endline();
+    found_info_box(console);
 }
 
 void showinfo(Console& console, const gameinfo& info)
@@ -105,7 +102,7 @@ void showinfo(Console& console, const gameinfo& info)
              std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
     }
     line(console, labels::group, info.groupname);
-    line(console, sizeline(info.romsize));
+    line(console, size_line(info.romsize));
 
     const std::array<char, 8> first = hex8(info.check1);
     const std::array<char, 8> second = hex8(info.check2);
@@ -115,17 +112,17 @@ void showinfo(Console& console, const gameinfo& info)
     console.write(", $");
     line(console, std::string_view(second.data(), second.size()));
 
-    line(console, cicline(info.cic));
+    line(console, cic_line(info.cic));
     line(console, labels::gt, info.gametype);
-    line(console, crackline(info.cracked));
-    line(console, trainerline(info.trained));
+    line(console, crack_line(info.cracked));
+    line(console, trainer_line(info.trained));
     line(console, labels::zipn, info.zipname);
     line(console, labels::other, info.othertext);
 }
 
 bool showgame(Console& console, std::uint16_t relnum)
 {
-    const gameinfo* info = findrelease(relnum);
+    const gameinfo* info = find_release(relnum);
     if (info == nullptr)
         return false;
     showinfo(console, *info);

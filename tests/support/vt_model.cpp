@@ -1,4 +1,4 @@
-#include "vt_model.hpp"
+#include "support/vt_model.hpp"
 
 #include <cstdlib>
 

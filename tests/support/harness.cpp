@@ -1,9 +1,9 @@
-#include "harness.hpp"
+#include "support/harness.hpp"
 
 #include <csignal>
 
 #include "console/console.hpp"
-#include "shell/program.hpp"
+#include "app/program.hpp"
 
 namespace qvr::test {
 

@@ -6,8 +6,6 @@
 
 namespace qvr::labels {
 
-inline constexpr std::string_view foundinfo = "* Found Info:              *";
-
 inline constexpr std::string_view name = "Name     : ";
 inline constexpr std::string_view release = "Released : ";
 inline constexpr std::string_view releasenum = "Release #: ";

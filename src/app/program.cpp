@@ -1,4 +1,4 @@
-#include "shell/program.hpp"
+#include "app/program.hpp"
 
 #include <limits>
 
@@ -7,7 +7,7 @@
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
 #include "screens/help.hpp"
-#include "shell/banner.hpp"
+#include "ui/banner.hpp"
 
 namespace qvr {
 
@@ -42,8 +42,8 @@ void Program::main()
 {
     Console& console = session_.console;
     console.clear();
-    titlebanner(console, "               *   QVR (ROM) Info Tool   *");
-    writelines(console, menu_lines);
+    title_banner(console, "               *   QVR (ROM) Info Tool   *");
+    write_lines(console, menu_lines);
     console.write("Option: ");
     session_.answers.first = option_from(console.readnumber());
     console.discard();

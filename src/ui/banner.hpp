@@ -14,7 +14,7 @@ inline constexpr std::string_view banner_indent = "               ";
 
 // Writes 15 blanks and bar, the 42-character title line, and 15 blanks and
 // bar, each followed by a line end.
-inline void titlebanner(Console& console, std::string_view title)
+inline void title_banner(Console& console, std::string_view title)
 {
     console.write(banner_indent);
     console.write(bar);
@@ -27,7 +27,7 @@ inline void titlebanner(Console& console, std::string_view title)
 }
 
 // Writes each line followed by a line end.
-inline void writelines(Console& console, std::span<const std::string_view> lines)
+inline void write_lines(Console& console, std::span<const std::string_view> lines)
 {
     for (std::string_view line : lines) {
         console.write(line);

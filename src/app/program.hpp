@@ -3,7 +3,7 @@
 // option calls, until Exit, Ctrl-Break or the end of input.
 
 #include "console/console.hpp"
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/session.hpp"
+#include "ui/session.hpp"
 
 namespace qvr::test {
 

@@ -1,4 +1,4 @@
-#include "lookup/gameslist.hpp"
+#include "screens/gameslist.hpp"
 
 #include <cstddef>
 #include <string>

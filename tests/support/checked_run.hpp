@@ -27,13 +27,13 @@
 #include <string>
 #include <string_view>
 
-#include "../tests/vt_model.hpp"
+#include "support/vt_model.hpp"
 #include "console/charwidth.hpp"
 #include "console/console.hpp"
 #include "console/painter.hpp"
 #include "console/screen.hpp"
 #include "console/utf8.hpp"
-#include "shell/program.hpp"
+#include "app/program.hpp"
 
 namespace qvr::fuzz {
 

@@ -9,12 +9,12 @@
 #include <termios.h>
 
 #include "console/console.hpp"
-#include "console/device.hpp"
 #include "console/painter.hpp"
+#include "console/system.hpp"
 
 namespace qvr {
 
-class Terminal final : public Device {
+class Terminal final : public SystemDevice {
 public:
     Terminal(int in_fd, int out_fd);
     ~Terminal() override;
@@ -30,9 +30,7 @@ public:
     void on_text(std::string_view text) override;
     void on_line_end() override;
 
-    // Puts the terminal back as it was; after an unusual end the shell's
-    // prompt is kept off the program's last line.
-    void close(const ProgramEnd& end, const Screen& screen);
+    void close(const ProgramEnd& end, const Screen& screen) override;
 
 private:
     void enter_raw_mode();
