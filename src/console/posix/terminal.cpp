@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 #include <ctime>
 
 #include <fcntl.h>
@@ -60,9 +62,16 @@ void open_missing_standard_fds()
     }
 }
 
+// Without the pipe a recorded signal would be lost, and SIGTERM or SIGHUP
+// at an idle prompt would not end the program: it does not start instead.
 void install_handlers()
 {
-    if (signal_pipe[0] < 0 && ::pipe(signal_pipe) == 0) {
+    if (signal_pipe[0] < 0) {
+        if (::pipe(signal_pipe) != 0) {
+            const int error = errno;
+            signal_pipe[0] = signal_pipe[1] = -1;
+            throw SetupError(std::string("cannot set up signal handling: ") + std::strerror(error));
+        }
         for (int fd : signal_pipe) {
             set_flags(fd, O_NONBLOCK);
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -110,6 +119,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
     out_tty_ = ::isatty(out_fd_) == 1;
     struct stat st {};
     out_fifo_ = !out_tty_ && ::fstat(out_fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    display_ = make_display(out_tty_);
     install_handlers();
     if (in_tty_)
         enter_raw_mode();
@@ -155,16 +165,15 @@ void Terminal::read_window_size()
         return;
     winsize ws{};
     if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
-        painter_.resize(ws.ws_col, ws.ws_row);
+        display_->resize(ws.ws_col, ws.ws_row);
     else
-        painter_.resize(screen_cols, screen_rows);
+        display_->resize(screen_cols, screen_rows);
 }
 
 void Terminal::present(const Screen& screen)
 {
     screen_ = &screen;
-    if (out_tty_)
-        painter_.paint(screen, pending_out_);
+    display_->present(screen, pending_out_);
     flush();
 }
 
@@ -288,31 +297,23 @@ void Terminal::drop_typeahead()
         ::tcflush(in_fd_, TCIFLUSH);
 }
 
-void Terminal::on_clear()
-{
-    if (!out_tty_)
-        pending_out_ += '\f';
-}
+void Terminal::on_clear() { display_->on_clear(pending_out_); }
 
 void Terminal::on_text(std::string_view text)
 {
-    if (out_tty_)
-        return;
-    pending_out_ += text;
+    display_->on_text(text, pending_out_);
+    // A long transcript goes out as it grows rather than all at the next wait.
     if (pending_out_.size() >= transcript_flush_size)
         flush();
 }
 
-void Terminal::on_line_end()
-{
-    if (!out_tty_)
-        pending_out_ += '\n';
-}
+void Terminal::on_line_end() { display_->on_line_end(pending_out_); }
 
 void Terminal::close(const ProgramEnd& end, const Screen& screen)
 {
-    if (out_tty_ && end.status != 0 && screen.col() != 0)
-        send("\r\n");
+    std::string last;
+    display_->finish(end.status != 0, screen, last);
+    send(last);
     flush();
     if (raw_) {
         crash_restore_armed = 0;

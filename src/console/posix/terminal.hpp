@@ -3,13 +3,14 @@
 // plain bytes from a pipe) and the screen (drawn on a terminal, or a plain
 // transcript when the output is no terminal).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <termios.h>
 
 #include "console/console.hpp"
-#include "console/painter.hpp"
+#include "console/display.hpp"
 #include "console/system.hpp"
 
 namespace qvr {
@@ -47,7 +48,7 @@ private:
     bool out_fifo_ = false;
     bool raw_ = false;
     termios saved_{};
-    Painter painter_;
+    std::unique_ptr<Display> display_; // chosen once, by whether the output is a terminal
     const Screen* screen_ = nullptr;
     std::string pending_out_;
     int signal_ = 0;
