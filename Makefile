@@ -36,10 +36,11 @@ build-tests:
 PREFIX ?= /usr/local
 LINT_BUILD ?= build-lint
 need = @command -v $(1) >/dev/null 2>&1 || { echo "make $@ needs $(1) (on Debian: apt-get install $(1))" >&2; exit 1; }
-# clang-tidy and cppcheck look at the program's sources; the formatter
-# covers the tests as well. The generated width table is left as generated.
-LINT_SOURCES = $(sort $(shell find src -name '*.cpp'))
-FORMAT_FILES = $(sort $(shell find src tests -name '*.cpp' -o -name '*.hpp'))
+# clang-tidy and the formatter cover the program, its tests and the fuzz
+# targets; cppcheck looks at the program's sources. The generated width
+# table is left as generated.
+LINT_SOURCES = $(sort $(shell find src tests fuzz -name '*.cpp'))
+FORMAT_FILES = $(sort $(shell find src tests fuzz -name '*.cpp' -o -name '*.hpp'))
 # cppcheck's style findings left out, with the reason:
 #   shadowFunction  - a local named like an accessor (row, col) hides nothing
 #                     that could be called by mistake: the call would not compile.
@@ -73,7 +74,10 @@ lint-format:
 
 lint-tidy:
 	$(call need,clang-tidy)
-	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQVR_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@# Configured with clang and every target on, so that the compile
+	@# commands cover the tests and the fuzz targets too; nothing is built.
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+		-DQVR_BUILD_TESTS=ON -DQVR_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@echo "clang-tidy over $(words $(LINT_SOURCES)) files"
 	@printf '%s\n' $(LINT_SOURCES) | xargs -P $(JOBS) -I{} bash -o pipefail -c \
 		'clang-tidy -p $(LINT_BUILD) --quiet {} 2>&1 | { grep -v "^[0-9]* warnings\? generated\.$$" || true; }'

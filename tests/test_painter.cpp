@@ -4,9 +4,11 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "console/painter.hpp"
 #include "console/screen.hpp"
+#include "support/terminal_check.hpp"
 #include "support/vt_model.hpp"
 
 using qvr::Painter;
@@ -36,30 +38,7 @@ protected:
 
     // The terminal shows the model's band at the painter's offsets, the rest
     // blank, and its cursor stands where the model's does.
-    void expect_shows_model()
-    {
-        const int view_rows = std::min(rows_, qvr::screen_rows);
-        const int view_cols = std::min(cols_, qvr::screen_cols);
-        for (int r = 0; r < rows_; ++r) {
-            std::string want;
-            if (r < view_rows) {
-                const std::string full = screen_.text(painter_.top() + r);
-                std::u32string cells;
-                for (int c = 0; c < view_cols; ++c)
-                    cells += screen_.at(painter_.left() + c, painter_.top() + r);
-                while (!cells.empty() && cells.back() == U' ')
-                    cells.pop_back();
-                for (char32_t ch : cells)
-                    want += ch < 0x80 ? std::string(1, static_cast<char>(ch)) : std::string();
-                if (full.size() != want.size() && want.find_first_not_of(' ') == std::string::npos)
-                    want.clear();
-            }
-            EXPECT_EQ(term_.row(r), want) << "terminal row " << r + 1;
-        }
-        EXPECT_FALSE(term_.wrap_pending());
-        EXPECT_EQ(term_.row_index(), screen_.row() - painter_.top());
-        EXPECT_EQ(term_.col(), screen_.col() - painter_.left());
-    }
+    void expect_shows_model() { EXPECT_EQ(qvr::test::terminal_mismatch(screen_, painter_, term_, cols_, rows_), ""); }
 
     Screen screen_;
     Painter painter_;
@@ -195,9 +174,15 @@ TEST_F(PainterFixture, RandomEditsStayInStep)
                 }
                 break;
             default: {
-                std::string text(random() % 12, ' ');
-                for (char& c : text)
-                    c = static_cast<char>('!' + random() % 90);
+                // ASCII and characters beyond it that a terminal draws in one cell.
+                constexpr std::string_view wider[] = {"\u00e9", "\u00df", "\u03a9", "\u0416", "\u20ac"};
+                std::string text;
+                for (auto n = random() % 12; n > 0; --n) {
+                    if (random() % 4 == 0)
+                        text += wider[random() % std::size(wider)];
+                    else
+                        text += static_cast<char>('!' + random() % 90);
+                }
                 screen_.write(text);
             }
             }

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/terminal_check.hpp"
 #include "support/vt_model.hpp"
 #include "console/charwidth.hpp"
 #include "console/console.hpp"
@@ -269,31 +270,11 @@ private:
         checked_once_ = true;
     }
 
-    // The terminal shows the band of the model the painter chose, the rest
-    // blank, and its cursor stands where the model's does.
     void check_terminal(const Screen& screen) const
     {
-        const int view_cols = std::min(window_.cols, screen_cols);
-        const int view_rows = std::min(window_.rows, screen_rows);
-        const int top = painter_.top();
-        const int left = painter_.left();
-        if (top < 0 || left < 0 || top + view_rows > screen_rows || left + view_cols > screen_cols)
-            fail("the painter's band lies off the model");
-        for (int r = 0; r < window_.rows; ++r) {
-            std::string want;
-            if (r < view_rows) {
-                int end = view_cols;
-                while (end > 0 && screen.at(left + end - 1, top + r) == U' ')
-                    --end;
-                for (int c = 0; c < end; ++c)
-                    utf8::append(want, screen.at(left + c, top + r));
-            }
-            const std::string shown = term_.row(r);
-            if (shown != want)
-                fail("terminal row " + std::to_string(r + 1) + " shows '" + shown + "', the model '" + want + "'");
-        }
-        if (term_.wrap_pending() || term_.row_index() != screen.row() - top || term_.col() != screen.col() - left)
-            fail("the terminal's cursor is not where the model's is");
+        const std::string mismatch = terminal_mismatch(screen, painter_, term_, window_.cols, window_.rows);
+        if (!mismatch.empty())
+            fail(mismatch);
     }
 
     std::span<const std::uint8_t> keys_;
