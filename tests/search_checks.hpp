@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/harness.hpp"
 #include "screens/card.hpp"
+#include "support/harness.hpp"
 
 namespace qvr::test {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "screens/card.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/harness.hpp"
-#include "screens/card.hpp"
 #include "records/catalogue.hpp"
+#include "screens/card.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

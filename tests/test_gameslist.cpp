@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "support/harness.hpp"
-#include "screens/gameslist.hpp"
 #include "lookup/numbersearch.hpp"
+#include "screens/gameslist.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

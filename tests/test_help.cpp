@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/harness.hpp"
 #include "screens/help.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

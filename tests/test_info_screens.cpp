@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 

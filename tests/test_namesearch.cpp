@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "lookup/namesearch.hpp"
-#include "screens/card.hpp"
 #include "records/catalogue.hpp"
+#include "screens/card.hpp"
 #include "screens/help.hpp"
 #include "search_checks.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 
@@ -322,7 +322,8 @@ TEST(NameSearch, ThirtySearchesInARowBehaveLikeTheFirst)
     const qvr::test::Run first = lookup("perfect dark", "usa");
     for (int i = 0; i <= repeats; ++i) {
         for (int w = at_seelist; w < waits; ++w) {
-            const Frame& now = r.frames[static_cast<std::size_t>(i * waits + w)];
+            const Frame& now = r.frames.at(static_cast<std::size_t>(i) * static_cast<std::size_t>(waits) +
+                                           static_cast<std::size_t>(w));
             const Frame& then = first.frames[static_cast<std::size_t>(w)];
             EXPECT_EQ(now.text(), then.text()) << "search " << i << ", wait " << w;
             EXPECT_EQ(now.row, then.row) << "search " << i << ", wait " << w;

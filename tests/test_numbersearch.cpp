@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "lookup/numbersearch.hpp"
-#include "screens/card.hpp"
 #include "records/catalogue.hpp"
+#include "screens/card.hpp"
 #include "search_checks.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 
@@ -194,7 +194,8 @@ TEST(NumberSearch, FiftySearchesInARowBehaveLikeTheFirst)
         SCOPED_TRACE(i);
         const qvr::test::Run& alone = (i % 2 || i == repeats) ? hit : miss;
         for (int w = at_seelist; w < waits; ++w)
-            expect_same_screen(r.frames[static_cast<std::size_t>(i * waits + w)],
+            expect_same_screen(r.frames.at(static_cast<std::size_t>(i) * static_cast<std::size_t>(waits) +
+                                           static_cast<std::size_t>(w)),
                                alone.frames[static_cast<std::size_t>(w)]);
     }
 }

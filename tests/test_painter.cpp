@@ -154,7 +154,7 @@ TEST_F(PainterFixture, LargerWindowKeepsTheRestBlank)
 TEST_F(PainterFixture, RandomEditsStayInStep)
 {
     const std::pair<int, int> sizes[] = {{80, 25}, {80, 24}, {40, 10}, {120, 50}, {80, 1}, {1, 25}};
-    std::mt19937 random(12345);
+    std::mt19937 random(12345); // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed seed makes a failure repeatable
     for (auto [cols, rows] : sizes) {
         screen_ = Screen();
         painter_ = Painter();

@@ -20,9 +20,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "console/posix/terminal.hpp"
 #include "support/checked_run.hpp"
 #include "support/key_rules.hpp"
-#include "console/posix/terminal.hpp"
 
 namespace {
 

@@ -4,7 +4,8 @@
 # is missing and stop.
 #   ensure-deps.sh build   - compiler and CMake
 #   ensure-deps.sh test    - those, GoogleTest and tmux
-#   ensure-deps.sh lint    - those, clang-format, clang-tidy and cppcheck
+#   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
+#   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
 #                            strace; without the last two the benchmark
 #                            leaves out the rows that need them
@@ -24,6 +25,12 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+fi
+if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
+  command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+fi
+if [ "$mode" = fuzz ]; then
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
 fi
 if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)

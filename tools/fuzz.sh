@@ -5,7 +5,7 @@
 # Each target runs as one job (-jobs=1); two targets run side by side. The
 # growing corpus lives in build-fuzz/corpus/TARGET (seeded from
 # fuzz/corpus/TARGET), crash inputs land in build-fuzz/crashes/TARGET, and
-# the log of each run in build-fuzz/logs/TARGET.log.
+# the log of each run in build-fuzz/logs/TARGET/fuzz-0.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
@@ -18,19 +18,7 @@ case $which in
   *) echo "usage: tools/fuzz.sh [program|keys|both] [seconds]" >&2; exit 2 ;;
 esac
 
-runtime=$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null | head -1 || true)
-if ! command -v clang++ >/dev/null 2>&1 || [ -z "$runtime" ]; then
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing clang and its sanitizer runtime"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq clang libclang-rt-dev >/dev/null 2>&1 ||
-      apt-get install -y -qq clang "libclang-rt-$(clang++ --version | sed -n 's/.*version \([0-9]*\).*/\1/p' | head -1)-dev" >/dev/null
-  else
-    echo "Missing: clang++ with libFuzzer (on Debian: apt-get install clang libclang-rt-14-dev)" >&2
-    exit 1
-  fi
-fi
+bash tools/ensure-deps.sh fuzz
 
 cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQVR_FUZZ=ON -DQVR_BUILD_TESTS=OFF >/dev/null

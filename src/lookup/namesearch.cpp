@@ -4,8 +4,8 @@
 
 #include "lookup/searchsteps.hpp"
 #include "records/nametables.hpp"
-#include "ui/answers.hpp"
 #include "screens/help.hpp"
+#include "ui/answers.hpp"
 #include "ui/banner.hpp"
 
 namespace qvr {

@@ -27,14 +27,14 @@
 #include <string>
 #include <string_view>
 
-#include "support/terminal_check.hpp"
-#include "support/vt_model.hpp"
+#include "app/program.hpp"
 #include "console/charwidth.hpp"
 #include "console/console.hpp"
 #include "console/painter.hpp"
 #include "console/screen.hpp"
 #include "console/utf8.hpp"
-#include "app/program.hpp"
+#include "support/terminal_check.hpp"
+#include "support/vt_model.hpp"
 
 namespace qvr::fuzz {
 

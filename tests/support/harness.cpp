@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-#include "console/console.hpp"
 #include "app/program.hpp"
+#include "console/console.hpp"
 
 namespace qvr::test {
 

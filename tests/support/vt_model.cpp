@@ -1,6 +1,6 @@
 #include "support/vt_model.hpp"
 
-#include <cstdlib>
+#include <charconv>
 
 #include "console/utf8.hpp"
 
@@ -68,6 +68,18 @@ void VtModel::line_feed()
     cells_.emplace_back(static_cast<std::size_t>(cols_), U' ');
 }
 
+namespace {
+
+// A sequence's decimal parameter; 0, which no move accepts, when it is none.
+int number(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() ? value : 0;
+}
+
+} // namespace
+
 bool VtModel::sequence(std::string_view params, char final)
 {
     wrap_pending_ = false;
@@ -75,9 +87,9 @@ bool VtModel::sequence(std::string_view params, char final)
         int row = 1, col = 1;
         if (!params.empty()) {
             const std::size_t semi = params.find(';');
-            row = std::atoi(std::string(params.substr(0, semi)).c_str());
+            row = number(params.substr(0, semi));
             if (semi != std::string_view::npos)
-                col = std::atoi(std::string(params.substr(semi + 1)).c_str());
+                col = number(params.substr(semi + 1));
         }
         if (row < 1 || col < 1 || row > rows_ || col > cols_) {
             error_ = "cursor move out of the window";

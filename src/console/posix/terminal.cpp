@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <string>
 #include <ctime>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
