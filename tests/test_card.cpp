@@ -33,17 +33,13 @@ std::vector<std::string> card_lines(const std::vector<std::string_view>& fields)
     return all;
 }
 
-// The screen as Frame::text gives it: 25 rows without trailing blanks.
-std::string screen_of(const std::vector<std::string>& rows)
+// The screen as Frame::text gives it: rows without their trailing blanks.
+std::string card_screen(std::vector<std::string> rows)
 {
-    std::string text;
-    for (std::size_t r = 0; r < 25; ++r) {
-        std::string row = r < rows.size() ? rows[r] : "";
+    for (std::string& row : rows)
         while (!row.empty() && row.back() == ' ')
             row.pop_back();
-        text += row + '\n';
-    }
-    return text;
+    return qvr::test::screen_of(rows);
 }
 
 // What the console was asked to do: a clear, then every line with its end.
@@ -58,7 +54,7 @@ std::string transcript_of(const std::vector<std::string>& rows)
 void expect_card(const qvr::test::Run& run, const std::vector<std::string_view>& fields)
 {
     const std::vector<std::string> rows = card_lines(fields);
-    EXPECT_EQ(run.last().text(), screen_of(rows));
+    EXPECT_EQ(run.last().text(), card_screen(rows));
     EXPECT_EQ(run.transcript, transcript_of(rows));
     EXPECT_EQ(run.last().col, 1);
     EXPECT_EQ(run.last().row, static_cast<int>(rows.size()) + 1);
@@ -184,7 +180,7 @@ TEST(CardScreen, ResultDrawsOnlyTheBox)
             qvr::result(s.console);
         },
         {});
-    EXPECT_EQ(run.last().text(), screen_of({std::string(bar_line), std::string(box_line), std::string(bar_line)}));
+    EXPECT_EQ(run.last().text(), card_screen({std::string(bar_line), std::string(box_line), std::string(bar_line)}));
     EXPECT_EQ(run.last().col, 1);
     EXPECT_EQ(run.last().row, 5);
 }
@@ -200,7 +196,7 @@ TEST(CardScreen, NumbersWithoutAnEntryDrawNothing)
         const qvr::test::Run run = run_screen([&](qvr::Session& s) { found = qvr::showgame(s.console, n); }, {});
         EXPECT_FALSE(found) << n;
         EXPECT_EQ(run.transcript, "") << n;
-        EXPECT_EQ(run.last().text(), screen_of({})) << n;
+        EXPECT_EQ(run.last().text(), card_screen({})) << n;
     }
 }
 

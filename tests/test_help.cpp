@@ -13,20 +13,6 @@ using namespace qvr::test;
 
 namespace {
 
-// A whole screen as Frame::text() gives it: the rows shown, then empty rows
-// down to row 25.
-std::string screen_of(std::initializer_list<std::string_view> rows)
-{
-    std::string text;
-    for (std::string_view row : rows) {
-        text += row;
-        text += '\n';
-    }
-    for (std::size_t r = rows.size(); r < 25; ++r)
-        text += '\n';
-    return text;
-}
-
 const std::string page1 = screen_of({
     "               ***************************",
     " (1/2)         *          HELP           *",

@@ -80,16 +80,6 @@ struct InfoScreen {
 // Names the case in test failures.
 void PrintTo(const InfoScreen& screen, std::ostream* os) { *os << screen.name; }
 
-std::string screen_of(const std::vector<std::string>& rows)
-{
-    std::string text;
-    for (const std::string& row : rows)
-        text += row + '\n';
-    for (std::size_t r = rows.size(); r < 25; ++r)
-        text += '\n';
-    return text;
-}
-
 // What the screen operation writes: every row with its line end but the last.
 std::string written(const std::vector<std::string>& rows)
 {

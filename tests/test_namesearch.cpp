@@ -11,6 +11,7 @@
 
 #include "lookup/namesearch.hpp"
 #include "records/catalogue.hpp"
+#include "records/nametables.hpp"
 #include "screens/card.hpp"
 #include "screens/help.hpp"
 #include "search_checks.hpp"
@@ -161,7 +162,8 @@ constexpr KeyedRelease keyed[] = {
 
 TEST(NameSearch, EveryKeyFindsItsReleaseInItsOwnFormatOnly)
 {
-    static_assert(std::size(keyed) == 41);
+    // Every key of the three tables has its case here.
+    EXPECT_EQ(std::size(keyed), qvr::pal_names.size() + qvr::usa_names.size() + qvr::jap_names.size());
     for (const KeyedRelease& k : keyed) {
         // The key's table and the catalogue agree on the release's format.
         const qvr::gameinfo* release = qvr::find_release(k.relnum);

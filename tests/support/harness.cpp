@@ -78,6 +78,21 @@ std::string Frame::text() const
     return all;
 }
 
+std::string screen_of(const std::vector<std::string>& rows)
+{
+    std::string text;
+    for (const std::string& row : rows)
+        text += row + '\n';
+    for (std::size_t r = rows.size(); r < screen_rows; ++r)
+        text += '\n';
+    return text;
+}
+
+std::string screen_of(std::initializer_list<std::string_view> rows)
+{
+    return screen_of(std::vector<std::string>(rows.begin(), rows.end()));
+}
+
 Step keys(std::string bytes) { return Step{Step::Kind::keys, std::move(bytes), 0}; }
 Step idle() { return Step{Step::Kind::idle, {}, 0}; }
 Step signal(int number) { return Step{Step::Kind::signal, {}, number}; }

@@ -41,6 +41,11 @@ std::vector<Step> lines(std::initializer_list<std::string_view> texts);
 // Appends the steps of b to a.
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b);
 
+// A whole screen as Frame::text() gives it: the rows as given, then empty
+// rows down to row 25.
+std::string screen_of(const std::vector<std::string>& rows);
+std::string screen_of(std::initializer_list<std::string_view> rows);
+
 struct Run {
     std::vector<Frame> frames; // one per wait; the last is the screen at the end
     int status = 0;
