@@ -8,6 +8,8 @@
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
 #                            strace; without the last two the benchmark
 #                            leaves out the rows that need them
+#   ensure-deps.sh table   - Python 3 and the Unicode data files, for
+#                            tools/gen_charwidth.py
 set -euo pipefail
 mode=${1:-build}
 
@@ -24,6 +26,10 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+fi
+if [ "$mode" = table ]; then
+  command -v python3 >/dev/null 2>&1 || missing+=(python3)
+  [ -f /usr/share/unicode/DerivedAge.txt ] || missing+=(unicode-data)
 fi
 if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
