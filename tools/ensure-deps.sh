@@ -3,7 +3,7 @@
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
 #   ensure-deps.sh build   - compiler and CMake
-#   ensure-deps.sh test    - those, GoogleTest and tmux
+#   ensure-deps.sh test    - those, GoogleTest, tmux, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
 #                            strace; without the last two the benchmark
@@ -20,6 +20,9 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+  command -v groff >/dev/null 2>&1 || missing+=(groff)
+  command -v man >/dev/null 2>&1 || missing+=(man-db)
+  command -v lintian >/dev/null 2>&1 || missing+=(lintian)
 fi
 if [ "$mode" = bench ]; then
   command -v cc >/dev/null 2>&1 || missing+=(gcc)
