@@ -21,11 +21,13 @@ test: build-tests
 
 build:
 	@bash tools/ensure-deps.sh build
+	@echo "Building qvrinfo in $(BUILD)/ (a first build takes a while)"
 	@# A tree configured before (by make test, say) keeps its settings, so
 	@# its test binaries stay built; a new one starts without the tests.
 	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null; fi
-	@cmake --build $(BUILD) -j$(JOBS) --target qvrinfo >/dev/null
+	@# The build's progress shows, without the nested make's directory lines.
+	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvrinfo
 
 build-tests:
 	@bash tools/ensure-deps.sh test

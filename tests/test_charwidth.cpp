@@ -111,6 +111,25 @@ TEST(CharWidth, WideCharactersAreRejected)
     });
 }
 
+// Terminals draw these otherwise than their Unicode width says: two cells
+// for the first ranges, none for characters newer than the C library.
+TEST(CharWidth, CharactersTerminalsDrawOtherwiseAreRejected)
+{
+    expect_cases({
+        {0x3248, false, "circled number ten on black square, first of its range"},
+        {0x324F, false, "circled number eighty on black square, last of its range"},
+        {0x4DC0, false, "hexagram for the creative heaven, first Yijing hexagram"},
+        {0x4DFF, false, "hexagram for before completion, last Yijing hexagram"},
+        {0x1342E, true, "Egyptian hieroglyph AA032, known to the C library"},
+        {0x1342F, false, "Egyptian hieroglyph V011D, new in Unicode 15"},
+        {0x11F04, false, "Kawi letter A, new in Unicode 15"},
+        {0x1E4D0, false, "Nag Mundari letter O, new in Unicode 15"},
+        {0x1D2C0, false, "Kaktovik numeral zero, new in Unicode 15"},
+        {0x1F773, true, "alchemical symbol for half ounce, from Unicode 6"},
+        {0x1F774, false, "lot of fortune, alchemical symbol new in Unicode 15"},
+    });
+}
+
 TEST(CharWidth, CodePointsWithoutACharacterAreRejected)
 {
     expect_cases({

@@ -161,7 +161,8 @@ struct EditCase {
                       // the cursor while waiting at the second-to-last step
 };
 
-std::string edited(const std::vector<Step>& script, qvr::test::Run* out = nullptr)
+std::string edited(const std::vector<Step>& script, qvr::test::Run* out = nullptr,
+                   qvr::InputTiming timing = qvr::InputTiming::typed)
 {
     std::string text;
     auto run = run_screen(
@@ -170,7 +171,7 @@ std::string edited(const std::vector<Step>& script, qvr::test::Run* out = nullpt
             text = s.console.readline();
             s.console.discard();
         },
-        script);
+        script, timing);
     if (out)
         *out = run;
     return text;
@@ -217,6 +218,18 @@ TEST(LineEditor, LoneEscClearsOnlyAfterTheWait)
     EXPECT_EQ(edited({keys("abc\x1b"), idle(), keys("z\r")}, &run), "z");
     // Esc followed at once by '[' and a final byte is one ignored key.
     EXPECT_EQ(edited({keys("abc\x1b"), keys("[C"), keys("d\r")}), "abcd");
+}
+
+TEST(LineEditor, PipedEscIsDecidedByItsNextByteAlone)
+{
+    const auto piped = qvr::InputTiming::none;
+    // Esc and a digit: the line is cleared and the digit is typed.
+    EXPECT_EQ(edited({keys("999\x1b"
+                           "586\r")},
+                     nullptr, piped),
+              "586");
+    // However long the pipe stays quiet, Esc [ A is still one ignored key.
+    EXPECT_EQ(edited({keys("ab\x1b"), idle(), keys("[Ac\r")}, nullptr, piped), "abc");
 }
 
 TEST(LineEditor, EchoesAtTheCursorAndWrapsAtColumn80)

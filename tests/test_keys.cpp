@@ -14,9 +14,9 @@ namespace {
 
 // Feeds the bytes; with expire_at_end the short wait for more passes after
 // the last byte.
-std::vector<Key> decode(const std::string& bytes, bool expire_at_end = false)
+std::vector<Key> decode(const std::string& bytes, bool expire_at_end, qvr::InputTiming timing)
 {
-    KeyDecoder decoder;
+    KeyDecoder decoder(timing);
     std::vector<Key> keys;
     for (unsigned char b : bytes) {
         Key out[2];
@@ -54,11 +54,14 @@ std::string describe(const std::vector<Key>& keys)
     return s;
 }
 
+constexpr auto pipe = qvr::InputTiming::none;
+
 struct Case {
     const char* what;
     std::string bytes;
     bool expire;
     std::string keys;
+    qvr::InputTiming timing = qvr::InputTiming::typed;
 };
 
 class DecoderCases : public ::testing::TestWithParam<Case> {};
@@ -66,7 +69,7 @@ class DecoderCases : public ::testing::TestWithParam<Case> {};
 TEST_P(DecoderCases, DecodesAsExpected)
 {
     const Case& c = GetParam();
-    EXPECT_EQ(describe(decode(c.bytes, c.expire)), c.keys) << c.what;
+    EXPECT_EQ(describe(decode(c.bytes, c.expire, c.timing)), c.keys) << c.what;
 }
 
 const Case cases[] = {
@@ -104,6 +107,18 @@ const Case cases[] = {
     {"C1 controls", "\xc2\x85\xc2\x9b", false, ""},
     {"wide characters", "\xe4\xb8\xad\xf0\x9f\x98\x80", false, ""},
     {"combining characters", "e\xcc\x81", false, "'101'"},
+    // From a pipe, with no timing and no Alt key.
+    {"piped Esc and a letter: the Esc key, then the letter", "\x1bx", false, "<clear>'120'", pipe},
+    {"piped Esc and digits",
+     "99\x1b"
+     "58",
+     false, "'57''57'<clear>'53''56'", pipe},
+    {"piped Esc and Backspace", "\x1b\x7f", false, "<clear><bs>", pipe},
+    {"piped Esc and UTF-8", "\x1b\xc3\xa9", false, "<clear>'233'", pipe},
+    {"piped Esc Esc", "\x1b\x1bq", false, "<clear><clear>'113'", pipe},
+    {"piped Esc then Enter", "\x1b\r", false, "<clear><enter>", pipe},
+    {"piped cursor and function keys stay one key", "\x1b[A\x1bOP\x1b[15~z", false, "<ign><ign><ign>'122'", pipe},
+    {"piped sequence broken by a control", "\x1b[1\r", false, "<ign><enter>", pipe},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DecoderCases, ::testing::ValuesIn(cases));
@@ -128,7 +143,7 @@ TEST(KeyDecoder, LongParameterRunStaysOneKey)
     std::string bytes = "\x1b[";
     bytes.append(100000, '1');
     bytes += "~z";
-    EXPECT_EQ(describe(decode(bytes)), "<ign>'122'");
+    EXPECT_EQ(describe(decode(bytes, false, qvr::InputTiming::typed)), "<ign>'122'");
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
 #   ensure-deps.sh build   - compiler and CMake
-#   ensure-deps.sh test    - those, GoogleTest and tmux
+#   ensure-deps.sh test    - those, GoogleTest, tmux, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
+#   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
 #                            strace; without the last two the benchmark
 #                            leaves out the rows that need them
@@ -19,6 +20,9 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+  command -v groff >/dev/null 2>&1 || missing+=(groff)
+  command -v man >/dev/null 2>&1 || missing+=(man-db)
+  command -v lintian >/dev/null 2>&1 || missing+=(lintian)
 fi
 if [ "$mode" = bench ]; then
   command -v cc >/dev/null 2>&1 || missing+=(gcc)
@@ -31,6 +35,10 @@ if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
 fi
 if [ "$mode" = fuzz ]; then
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
+fi
+if [ "$mode" = table ]; then
+  command -v python3 >/dev/null 2>&1 || missing+=(python3)
+  [ -f /usr/share/unicode/DerivedAge.txt ] || missing+=(unicode-data)
 fi
 if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)

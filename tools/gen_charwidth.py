@@ -3,14 +3,16 @@
 
 The line editor keeps one screen cell per typed character, so it only accepts
 characters that a terminal draws in exactly one cell. This script works out
-that set from the Unicode data files and writes it as a sorted list of merged
+that set from the Unicode data files, less the characters that common
+terminals draw otherwise (see TWO_CELLS_IN_TERMINALS and
+LIBC_UNICODE_VERSION), and writes it as a sorted list of merged
 [first, last] ranges: either the ranges that are single-cell or the ranges that
 are not, whichever list is shorter.
 
 Usage: tools/gen_charwidth.py [--data-dir DIR] [--output FILE]
 
 The data files come with the Debian package unicode-data
-(apt-get install -y unicode-data); the build itself uses only the committed
+(tools/ensure-deps.sh table installs it); the build itself uses only the committed
 output file.
 """
 
@@ -44,6 +46,19 @@ NOT_SINGLE_CELL_PROPLIST = {
 
 # Properties from emoji-data.txt that mark a code point as two cells wide.
 WIDE_EMOJI_PROPERTIES = {"Emoji_Presentation"}
+
+# Characters that terminals draw in two cells although their East Asian width
+# says one: the C library's wcwidth (glibc 2.36, C.UTF-8) and tmux (3.3a) both
+# give them two, so echoed as one cell they would push the cursor off.
+TWO_CELLS_IN_TERMINALS = [
+    (0x3248, 0x324F),  # circled numbers on black squares, East Asian width A
+    (0x4DC0, 0x4DFF),  # Yijing hexagram symbols, wide from Unicode 16 on
+]
+
+# The newest Unicode version whose characters the C library knows. Later ones
+# have no width there (wcwidth -1) and tmux, which asks it, gives them no
+# cell; they stay out until the terminals catch up.
+LIBC_UNICODE_VERSION = (14, 0)
 
 REPO_ROOT = pathlib.Path(__file__).resolve().parent.parent
 DEFAULT_OUTPUT = REPO_ROOT / "src" / "console" / "charwidth_table.inc"
@@ -117,6 +132,8 @@ def unicode_version(data_dir):
                                            r"EastAsianWidth-(\d+\.\d+\.\d+)\.txt"),
         "PropList.txt": file_version(data_dir / "PropList.txt",
                                      r"PropList-(\d+\.\d+\.\d+)\.txt"),
+        "DerivedAge.txt": file_version(data_dir / "DerivedAge.txt",
+                                       r"DerivedAge-(\d+\.\d+\.\d+)\.txt"),
     }
     emoji = file_version(data_dir / "emoji" / "emoji-data.txt",
                          r"Emoji Version (\d+\.\d+)")
@@ -148,6 +165,11 @@ def single_cell_flags(data_dir):
             clear(first, last)
     for first, last in HANGUL_JOINING_JAMO:
         clear(first, last)
+    for first, last in TWO_CELLS_IN_TERMINALS:
+        clear(first, last)
+    for first, last, age in read_property_file(data_dir / "DerivedAge.txt"):
+        if tuple(int(part) for part in age.split(".")) > LIBC_UNICODE_VERSION:
+            clear(first, last)
     return single
 
 

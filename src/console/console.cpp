@@ -74,7 +74,7 @@ std::int32_t to_number(std::string_view token)
 
 } // namespace
 
-Console::Console(Device& device) : device_(device) {}
+Console::Console(Device& device) : device_(device), decoder_(device.input_timing()) {}
 
 void Console::clear()
 {
@@ -109,7 +109,9 @@ Key Console::next_key()
         inbuf_.clear();
         inpos_ = 0;
         device_.present(screen_);
-        const int timeout = decoder_.waiting() ? escape_wait_ms : -1;
+        // Without timing, an open Esc waits for its next byte however long.
+        const bool timed = decoder_.timing() == InputTiming::typed;
+        const int timeout = timed && decoder_.waiting() ? escape_wait_ms : -1;
         switch (device_.wait(inbuf_, timeout)) {
         case WaitResult::data: break;
         case WaitResult::timeout:

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/keys.hpp"
+
 namespace qvr {
 
 class Screen;
@@ -31,6 +33,8 @@ public:
     virtual void drop_typeahead() {}
     // The signal behind the last WaitResult::terminate.
     virtual int terminate_signal() const { return 0; }
+    // Whether key bytes arrive as typed (a terminal) or with no timing (a pipe).
+    virtual InputTiming input_timing() const { return InputTiming::typed; }
 
     // The stream of console operations, for a plain transcript.
     virtual void on_clear() {}

@@ -38,12 +38,13 @@ int KeyDecoder::push(unsigned char byte, Key out[2])
             state_ = State::ss3;
             return 0;
         }
-        if (byte >= 0x20 && byte <= 0x7F) { // Alt with a key: one ignored key
+        if (timing_ == InputTiming::typed && byte >= 0x20 && byte <= 0x7F) { // Alt with a key
             state_ = State::ground;
             out[0] = key(KeyKind::ignored);
             return 1;
         }
-        // Esc followed by another control or Esc: the first was a lone Esc.
+        // Esc followed by another control or Esc, or by anything in a pipe:
+        // the first was a lone Esc.
         state_ = State::ground;
         out[0] = key(KeyKind::clear_line);
         return 1 + ground(byte, out + 1);

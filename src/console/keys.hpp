@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes a keyboard (terminal or pipe) sends into keys: escape
 // sequences become one ignored key, UTF-8 is validated, and a lone Esc is
-// told apart from the start of a sequence by a short wait.
+// told apart from the start of a sequence by a short wait on a terminal, by
+// the next byte alone in a pipe.
 
 #include <cstdint>
 
@@ -27,8 +28,15 @@ struct Key {
 // How long a lone Esc waits for the rest of a sequence.
 inline constexpr int escape_wait_ms = 50;
 
+// Whether the bytes arrive as typed. On a terminal, Esc and a key at once are
+// Alt with that key; a pipe has no timing and no Alt key, so there Esc starts
+// a sequence only when `[` or `O` follows.
+enum class InputTiming : std::uint8_t { typed, none };
+
 class KeyDecoder {
 public:
+    explicit KeyDecoder(InputTiming timing = InputTiming::typed) : timing_(timing) {}
+    InputTiming timing() const { return timing_; }
     // Feeds one byte; up to two finished keys are stored in out and their
     // number returned.
     int push(unsigned char byte, Key out[2]);
@@ -44,6 +52,7 @@ private:
 
     int ground(unsigned char byte, Key out[2]);
 
+    InputTiming timing_;
     State state_ = State::ground;
     bool after_cr_ = false;
     char32_t code_ = 0;

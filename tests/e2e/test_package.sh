@@ -36,8 +36,9 @@ debs=("$work"/out/*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
 
-# Its control fields and contents: the program and its manual page, owned
-# by root, nothing else.
+# Its control fields and contents: the program, its compressed manual page,
+# the copyright file, the changelog and lintian's overrides, owned by root,
+# nothing else.
 [ "$(dpkg-deb -f "$deb" Package)" = qvrinfo ] || fail "package name is '$(dpkg-deb -f "$deb" Package)'"
 version=$(dpkg-deb -f "$deb" Version)
 [ -n "$version" ] || fail "the package has no version"
@@ -46,9 +47,23 @@ case $(basename "$deb") in "qvrinfo_${version}_$(dpkg-deb -f "$deb" Architecture
   *) fail "file name $(basename "$deb") is not package_version_arch.deb" ;;
 esac
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
-want="-rw-r--r-- root/root ./usr/share/man/man1/qvrinfo.1
+want="-rw-r--r-- root/root ./usr/share/doc/qvrinfo/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/qvrinfo/copyright
+-rw-r--r-- root/root ./usr/share/lintian/overrides/qvrinfo
+-rw-r--r-- root/root ./usr/share/man/man1/qvrinfo.1.gz
 -rwxr-xr-x root/root ./usr/bin/qvrinfo"
 [ "$files" = "$want" ] || fail "package contents differ:"$'\n'"$files"
+
+# Lintian finds no error and no warning. The tags it must pass over are in
+# the package's overrides, each after a comment giving the reason.
+command -v lintian >/dev/null 2>&1 || fail "the package test needs lintian (apt-get install lintian)"
+overrides="$(dirname "$0")/../../packaging/lintian-overrides"
+unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next } !reason { print }' "$overrides")
+[ -z "$unexplained" ] || fail "lintian overrides without a reason: $unexplained"
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
+  { cat "$work/lintian.log" "$work/lintian.err" >&2; fail "lintian failed on the package"; }
+findings=$(grep -E '^[EW]: ' "$work/lintian.log")
+[ -z "$findings" ] || fail "lintian reports:"$'\n'"$findings"
 
 # Install into a scratch root. Its dpkg database knows only the libraries
 # the package depends on, copied from this machine's, so the dependencies
@@ -93,12 +108,26 @@ case $got in *$'\nName     : Resident Evil 2 [PAL]\n'*) ;; *) fail "no card of r
 case $got in *$'Option: 6\nrc=0') ;; *) fail "the session did not end by Exit with status 0: ...$(printf '%s' "$got" | tail -c 60 | cat -A)" ;; esac
 
 # The installed manual page names this version and renders without a warning.
-page="$root/usr/share/man/man1/qvrinfo.1"
+gzip -t "$root/usr/share/man/man1/qvrinfo.1.gz" || fail "the manual page is no gzip file"
+page="$work/qvrinfo.1"
+gzip -dc "$root/usr/share/man/man1/qvrinfo.1.gz" >"$page"
 grep -q "^\.TH QVRINFO 1 .*\"qvrinfo $version\"" "$page" || fail "the manual page does not name version $version: $(grep '^\.TH' "$page")"
 if command -v groff >/dev/null 2>&1; then
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 fi
+
+# The copyright file is in the machine-readable format and carries the
+# licence's text whole.
+doc="$root/usr/share/doc/qvrinfo"
+[ "$(head -1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format"
+licence="$(dirname "$0")/../../LICENSE"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qxF "Copyright: $holder" "$doc/copyright" || fail "the copyright file does not name '$holder'"
+body=$(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')
+[ "$body" = "$(sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}')" ] ||
+  fail "the copyright file's licence text differs from LICENSE"
 
 # Removing it leaves nothing of it behind.
 if command -v dpkg >/dev/null 2>&1; then

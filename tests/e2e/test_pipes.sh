@@ -13,6 +13,15 @@ want="${menu}7"$'\n'"${menu}"$'\n $6 left\nrc=0'
 [ "$out" = "$want" ] || { diff <(printf '%s' "$want" | cat -A) <(printf '%s' "$out" | cat -A); fail "transcript differs"; }
 case $out in *$'\e'*) fail "escape sequence in the transcript" ;; esac
 
+# A pipe has no Alt key: Esc and a digit are the Esc key, which clears the
+# typed "999", and then the digit. The release found is 586's.
+out=$(printf '2\nn\n999\033586\n\nn\n6\n' | timeout 10 "$BIN"; echo "rc=$?")
+case $out in *$'Enter The Release #:586\n'*) ;; *) fail "piped Esc: $(printf '%s' "$out" | grep -a 'Release #:' | cat -A)" ;; esac
+case $out in *$'Release #: 586\n'*) ;; *) fail "piped Esc: no card for 586" ;; esac
+case $out in *99986*) fail "piped Esc: the Esc and the 5 were dropped" ;; esac
+case $out in *$'\e'*) fail "piped Esc: escape byte in the transcript" ;; esac
+case $out in *$'\nrc=0') ;; *) fail "piped Esc: $(printf '%s' "$out" | tail -c 20 | cat -A)" ;; esac
+
 # Input that ends early: status 1 at once, from a pipe, /dev/null or a closed stdin.
 for how in pipe devnull closed partial; do
   start=$SECONDS

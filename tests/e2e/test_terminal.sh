@@ -58,6 +58,15 @@ e2e_expect_line 16 'Option: éЖ'
 e2e_keys BSpace
 e2e_wait_cursor 9 15
 e2e_expect_line 16 'Option: é'
+# Characters that terminals draw two cells wide though Unicode says one
+# (U+4DC0 hexagram, U+3248 circled ten on a black square), or in no cell
+# (U+1E4D0, newer than the C library), are passed over as well, so the
+# cursor stays where the program puts it.
+e2e_type '䷀㉈𞓐Ж'
+e2e_wait_cursor 10 15
+e2e_expect_line 16 'Option: éЖ'
+e2e_keys BSpace
+e2e_wait_cursor 9 15
 e2e_keys BSpace 6 Enter
 e2e_expect_status 0
 e2e_stty_unchanged

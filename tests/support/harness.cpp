@@ -12,7 +12,7 @@ namespace {
 // A device that plays the script and records what the screen showed.
 class ScriptDevice final : public Device {
 public:
-    explicit ScriptDevice(const std::vector<Step>& script) : script_(script) {}
+    ScriptDevice(const std::vector<Step>& script, InputTiming timing) : script_(script), timing_(timing) {}
 
     void present(const Screen& screen) override
     {
@@ -42,6 +42,7 @@ public:
     }
 
     int terminate_signal() const override { return signal_; }
+    InputTiming input_timing() const override { return timing_; }
 
     void on_clear() override { transcript += '\f'; }
     void on_text(std::string_view text) override { transcript += text; }
@@ -52,6 +53,7 @@ public:
 
 private:
     const std::vector<Step>& script_;
+    InputTiming timing_;
     std::size_t next_ = 0;
     int signal_ = 0;
 };
@@ -114,16 +116,16 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
 
 Run run_program(const std::vector<Step>& script)
 {
-    ScriptDevice device(script);
+    ScriptDevice device(script, InputTiming::typed);
     Console console(device);
     Program program(console);
     const ProgramEnd end = program.run();
     return collect(device, end);
 }
 
-Run run_screen(const std::function<void(Session&)>& screen, const std::vector<Step>& script)
+Run run_screen(const std::function<void(Session&)>& screen, const std::vector<Step>& script, InputTiming timing)
 {
-    ScriptDevice device(script);
+    ScriptDevice device(script, timing);
     Console console(device);
     Session session(console);
     ProgramEnd end;

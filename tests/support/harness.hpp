@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.hpp"
 #include "ui/session.hpp"
 
 namespace qvr::test {
@@ -57,7 +58,9 @@ struct Run {
 // The whole program, from its first screen. When the script runs out, the
 // input ends.
 Run run_program(const std::vector<Step>& script);
-// One screen operation on a fresh session, then the screen it left.
-Run run_screen(const std::function<void(Session&)>& screen, const std::vector<Step>& script);
+// One screen operation on a fresh session, then the screen it left; the
+// keys arrive as typed on a terminal unless the timing says a pipe.
+Run run_screen(const std::function<void(Session&)>& screen, const std::vector<Step>& script,
+               InputTiming timing = InputTiming::typed);
 
 } // namespace qvr::test

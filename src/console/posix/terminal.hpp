@@ -26,6 +26,7 @@ public:
     WaitResult wait(std::string& bytes, int timeout_ms) override;
     void drop_typeahead() override;
     int terminate_signal() const override { return signal_; }
+    InputTiming input_timing() const override { return in_tty_ ? InputTiming::typed : InputTiming::none; }
 
     void on_clear() override;
     void on_text(std::string_view text) override;
