@@ -207,9 +207,27 @@ TEST(LineEditor, EditingKeys)
          "b\r",
          "ab"},
         {"Ctrl-D with no earlier line copies nothing", "\x04\x06x\r", "x"},
+        {"three- and four-byte characters kept whole", "\xe2\x82\xac\xe1\xba\x9e\xef\xac\x81\xf0\x9d\x90\x80\r",
+         "\xe2\x82\xac\xe1\xba\x9e\xef\xac\x81\xf0\x9d\x90\x80"},
+        {"a broken sequence, then a valid character",
+         "\xe2"
+         "A\xc3\xa9\r",
+         "A\xc3\xa9"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(edited({keys(r.bytes)}), r.line) << r.what;
+}
+
+TEST(LineEditor, EchoesThreeAndFourByteCharactersInOneCellEach)
+{
+    qvr::test::Run run;
+    const std::string typed = "\xe2\x82\xac\xe1\xba\x9e\xef\xac\x81\xf0\x9d\x90\x80"; // € ẞ ﬁ U+1D400
+    EXPECT_EQ(edited({keys(typed), keys("\x7f"), keys("\r")}, &run), "\xe2\x82\xac\xe1\xba\x9e\xef\xac\x81");
+    ASSERT_EQ(run.frames.size(), 4u);
+    EXPECT_EQ(run.frames[1].line(1), "> " + typed);
+    EXPECT_EQ(run.frames[1].col, 7);
+    EXPECT_EQ(run.frames[2].line(1), "> \xe2\x82\xac\xe1\xba\x9e\xef\xac\x81"); // Backspace took all four bytes
+    EXPECT_EQ(run.frames[2].col, 6);
 }
 
 TEST(LineEditor, LoneEscClearsOnlyAfterTheWait)

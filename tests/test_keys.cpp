@@ -93,6 +93,13 @@ const Case cases[] = {
     {"a sequence broken by a control", "\x1b[1\r", false, "<ign><enter>"},
     {"two-byte UTF-8", "\xc3\xa9", false, "'233'"},
     {"three-byte UTF-8", "\xd0\x96\xe2\x82\xac", false, "'1046''8364'"},
+    {"three-byte UTF-8 with lead bytes E1, EA, EF", "\xe1\xba\x9e\xea\x99\x80\xef\xac\x81", false,
+     "'7838''42560''64257'"},
+    {"four-byte UTF-8 drawn in one cell", "\xf0\x9d\x90\x80", false, "'119808'"},
+    {"a lead byte cut short by ascii, then a valid character",
+     "\xe2"
+     "A\xc3\xa9",
+     false, "'65''233'"},
     {"stray continuation bytes",
      "\x80\xbf"
      "a",
