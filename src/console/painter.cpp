@@ -156,11 +156,10 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
     const int model_end = std::clamp(model_used, 0, view_cols_);
     const int bound = std::max<int>(used, model_end);
     // Only the cells from the first difference to the last can need
-    // drawing; a row drawn again as it was (the menu after an invalid
-    // option) costs one comparison.
-    if (std::memcmp(model, shown, static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
-        return p;
+    // drawing.
     int c = first_difference(model, shown, bound);
+    if (c == bound)
+        return p;
     const int end = difference_end(model, shown, bound);
     const int want_last = last_non_blank(model, model_end); // the last cell the row must show
     const int have_last = last_non_blank(shown, used);
@@ -233,6 +232,11 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             cur = share.exit;
             continue;
         }
+        // A row drawn again as it was (the menu after an invalid option)
+        // costs one comparison.
+        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
+        if (std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
+            continue;
         const bool was_blank = state.used[r] == 0;
         FirstMove first_move;
         char* p = draw_row(model, model_used, state, r, buffer, &first_move);
