@@ -86,7 +86,7 @@ private:
     bool valid_ = false;
     // What the terminal shows, and a second state to try drawing afresh on;
     // the two trade places when drawing afresh is the shorter way.
-    std::array<State, 2> states_{};
+    std::array<State, 2> states_; // blanked by the constructor, not zeroed first
     int shown_ = 0;
     std::string by_change_;
     std::string by_clear_;

@@ -73,7 +73,7 @@ private:
         rows_used_ = std::max(rows_used_, row + 1);
     }
 
-    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_{};
+    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
     int col_ = 0;
     int row_ = 0;
     std::array<std::uint32_t, screen_rows> versions_{};
