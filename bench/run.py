@@ -515,13 +515,64 @@ def measure_instructions(progs, targets, workdir, n=20):
         per = {}
         for label, count in parts:
             per.setdefault(label, []).append(count)
+        # An invalid option whole: the key's echo, then Enter and the menu.
+        invalid = [k + e for (lk, k), (le, e) in zip(parts, parts[1:])
+                   if lk == 'invalid:key' and le == 'invalid:enter']
         result[name] = {
             'start': startup,
-            'invalid': median(per['invalid:enter']),
+            'invalid': median(invalid),
+            'invalid_enter': median(per['invalid:enter']),
             'card': median(per['card:enter']),
             'echo': median(per['echo']),
+            'search': median(whole_searches(parts)) if name == 'qvrinfo' else None,
         }
     return result
+
+
+def whole_searches(parts):
+    """The work of each search inside a running number search: from the "y"
+    that asks for another (its echo and Enter) through "n", the number and
+    the Enter at the card. The first search, entered from the menu, and the
+    last, answered "n", are left out."""
+    labels = [label for label, _ in parts]
+    cycle = ['search:key', 'search:enter', 'search:key', 'search:enter', 'card:key', 'card:key', 'card:key',
+             'card:enter', 'search:enter']
+    totals = []
+    i = 0
+    while i + len(cycle) <= len(parts):
+        if labels[i:i + len(cycle)] == cycle and i > 0 and labels[i - 1] == 'search:enter':
+            totals.append(sum(count for _, count in parts[i:i + len(cycle)]))
+            i += len(cycle)
+        else:
+            i += 1
+    return totals
+
+
+def pipe_instructions(qvrinfo, workdir, counts=(1, 101)):
+    """Instructions per search through pipes (the plain transcript): the
+    difference between two runs of more and fewer searches, over the extra
+    searches."""
+    totals = {}
+    for n in counts:
+        keys = '2\n' + 'n\n586\n\ny\n' * (n - 1) + 'n\n586\n\nn\n6\n'
+        out = os.path.join(workdir, 'cg.pipe')
+        subprocess.run(['valgrind', '--tool=callgrind', '-q', '--log-file=' + os.path.join(workdir, 'vg.log'),
+                        '--callgrind-out-file=' + out, qvrinfo], input=keys.encode(), stdout=subprocess.PIPE,
+                       check=True, timeout=SLOW_TIMEOUT)
+        with open(out) as data:
+            totals[n] = next(int(e.split()[1]) for e in data if e.startswith('summary:'))
+    a, b = counts
+    return (totals[b] - totals[a]) / (b - a)
+
+
+def static_reference(source, workdir):
+    """The reference linked statically, as qvrinfo is: start-up compared
+    without the dynamic loader's work on one side only."""
+    out = os.path.join(workdir, 'reference-static')
+    cc = shutil.which('cc') or shutil.which('gcc')
+    if cc is None or subprocess.run([cc, '-O2', '-static', '-o', out, source]).returncode != 0:
+        return None
+    return out
 
 
 def measure_flatness(qvrinfo, targets, workdir, counts):
@@ -677,12 +728,27 @@ def main():
             note('instructions under callgrind')
             ins = measure_instructions(progs, targets, workdir)
             q, r = ins['qvrinfo']['start'], ins['reference']['start']
-            table.add('instructions, start-up', f'{q:,}', f'{r:,}', f'{ratio(q, r):.2f}', '<= 1.50',
-                      ratio(q, r) <= 1.5)
-            for kind, what in (('invalid', 'invalid option'), ('card', 'card'), ('echo', 'echoed key')):
+            table.add('instructions, start-up (reference shared)', f'{q:,}', f'{r:,}', f'{ratio(q, r):.2f}', '', None)
+            static = static_reference(os.path.join(here, 'reference.c'), workdir)
+            if static is not None:
+                rs = callgrind_parts([static], targets, [], workdir, 'read')[1]
+                table.add('instructions, start-up (both static)', f'{q:,}', f'{rs:,}', f'{ratio(q, rs):.2f}',
+                          '<= 1.20', ratio(q, rs) <= 1.2)
+            else:
+                note('no static C library: no static reference')
+            limits = (('invalid', 'instructions, invalid option (echo + Enter)', 2000),
+                      ('invalid_enter', 'instructions, invalid option Enter alone', None),
+                      ('card', "instructions, card's own frame", 8000),
+                      ('echo', 'instructions, echoed key', 500))
+            for kind, what, limit in limits:
                 q, r = ins['qvrinfo'][kind], ins['reference'][kind]
-                table.add(f'instructions, {what}', f'{q:,.0f}', f'{r:,.0f}', f'+{q - r:,.0f}', '<= +5,000',
-                          q - r <= 5000)
+                table.add(what, f'{q:,.0f}', f'{r:,.0f}', f'+{q - r:,.0f}', f'<= {limit:,}' if limit else '',
+                          q <= limit if limit else None)
+            q = ins['qvrinfo']['search']
+            table.add('instructions, whole number search (y, n, 586, Enter)', f'{q:,.0f}', '', '', '<= 16,000',
+                      q <= 16000)
+            q = pipe_instructions(progs['qvrinfo'], workdir)
+            table.add('instructions, whole search through a pipe', f'{q:,.0f}', '', '', '<= 5,000', q <= 5000)
             note('instructions per search, searches in a row')
             marginal = measure_flatness(progs['qvrinfo'], targets, workdir, [1, 11, 101, 1001])
             first = marginal[0][2]

@@ -1,6 +1,7 @@
 #include "console/painter.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/utf8.hpp"
 
@@ -33,20 +34,26 @@ std::size_t move_length(int row, int col)
     return length;
 }
 
-// Where the blank cells that end both rows begin. Most of a row is its
-// blank end, so it is stepped over a block of cells at a time.
-int blank_tail(const char32_t* a, const char32_t* b, int count)
+// The first cell where the rows differ, or count. Blocks of cells are
+// compared at once: most rows are drawn again as they were.
+int first_difference(const char32_t* a, const char32_t* b, int count)
 {
-    constexpr int block = 16;
-    static constexpr auto blanks = [] {
-        std::array<char32_t, block> cells{};
-        cells.fill(U' ');
-        return cells;
-    }();
-    while (count >= block && std::equal(blanks.begin(), blanks.end(), a + count - block) &&
-           std::equal(blanks.begin(), blanks.end(), b + count - block))
+    constexpr int block = 8;
+    int c = 0;
+    while (c + block <= count && std::memcmp(a + c, b + c, block * sizeof(char32_t)) == 0)
+        c += block;
+    while (c < count && a[c] == b[c])
+        ++c;
+    return c;
+}
+
+// One past the last cell where the rows differ; the rows differ before count.
+int difference_end(const char32_t* a, const char32_t* b, int count)
+{
+    constexpr int block = 8;
+    while (count >= block && std::memcmp(a + count - block, b + count - block, block * sizeof(char32_t)) == 0)
         count -= block;
-    while (count > 0 && a[count - 1] == U' ' && b[count - 1] == U' ')
+    while (a[count - 1] == b[count - 1])
         --count;
     return count;
 }
@@ -139,86 +146,145 @@ char* Painter::move_to(char* p, Cursor& cur, const char32_t* row_cells, int row,
     return p;
 }
 
-void Painter::draw(const Screen& screen, State& state, bool all_rows, std::string& out, std::size_t budget) const
+char* Painter::draw_row(const char32_t* model, int model_used, State& state, int r, char* p,
+                        FirstMove* first_move) const
+{
+    char32_t* shown = state.shown[r].data();
+    std::uint8_t& used = state.used[r];
+    Cursor& cur = state.cursor;
+    // Past both rows' written parts everything is blank.
+    const int model_end = std::clamp(model_used, 0, view_cols_);
+    const int bound = std::max<int>(used, model_end);
+    // Only the cells from the first difference to the last can need
+    // drawing.
+    int c = first_difference(model, shown, bound);
+    if (c == bound)
+        return p;
+    const int end = difference_end(model, shown, bound);
+    const int want_last = last_non_blank(model, model_end); // the last cell the row must show
+    const int have_last = last_non_blank(shown, used);
+    for (;;) {
+        while (c < end && model[c] == shown[c])
+            ++c;
+        if (c >= end)
+            break;
+        if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
+            p = move_to(p, cur, model, r, c);
+            p = std::copy(erase_line.begin(), erase_line.end(), p);
+            std::fill(shown + c, shown + end, U' ');
+            used = static_cast<std::uint8_t>(std::min<int>(used, c));
+            break;
+        }
+        p = move_to(p, cur, model, r, c);
+        if (first_move != nullptr) {
+            *first_move = FirstMove{p, c};
+            first_move = nullptr;
+        }
+        // A run of changed cells goes out in one pass; past the row's
+        // last character the erase above may be the shorter way.
+        do {
+            const char32_t ch = model[c];
+            if (ch < 0x80)
+                *p++ = static_cast<char>(ch);
+            else
+                p = utf8::encode(ch, p);
+            shown[c] = ch;
+            ++c;
+        } while (c < end && c <= want_last && model[c] != shown[c]);
+        cur.col = c;
+        used = static_cast<std::uint8_t>(std::max<int>(used, c));
+        // Terminals hold the cursor on their last column until the next
+        // character; after that its place is only known again after a move.
+        if (c == term_cols_)
+            cur.known = false;
+    }
+    return p;
+}
+
+void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares, std::size_t budget)
 {
     // One row's update at most: 80 cells of up to 4 bytes, a move before
     // each run of changed cells, and an erase.
     char buffer[screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8];
     Cursor& cur = state.cursor;
-    for (int r = 0; r < view_rows_ && out.size() <= budget; ++r) {
+    const int first = rows.only < 0 ? 0 : rows.only;
+    const int last = rows.only < 0 ? view_rows_ : std::min(rows.only + 1, view_rows_);
+    if (shares == Shares::record) {
+        for (RowShare& share : shares_)
+            share.usable = false;
+    }
+    for (int r = first; r < last && out.size() <= budget; ++r) {
         const int model_row = top_ + r;
-        if (!all_rows && painted_[model_row] == screen.version(model_row))
+        if (!rows.all && painted_[model_row] == screen.version(model_row))
             continue;
         const char32_t* model = screen.cells(model_row).data() + left_;
-        char32_t* shown = state.shown[r].data();
-        std::uint8_t& used = state.used[r];
-        // Past both rows' written parts everything is blank.
-        const int bound = std::min(view_cols_, std::max<int>(used, screen.used(model_row) - left_));
+        const int model_used = screen.used(model_row) - left_;
+        RowShare& share = shares_[r];
+        if (shares == Shares::use && share.usable) {
+            // On a blank row both ways draw the same bytes once the cursor
+            // stands at the first of them: take them from the other draw.
+            char* p = move_to(buffer, cur, model, r, share.first);
+            out.append(buffer, static_cast<std::size_t>(p - buffer));
+            out.append(by_change_, share.from, share.to - share.from);
+            const State& other = states_[shown_];
+            std::copy_n(other.shown[r].begin(), other.used[r], state.shown[r].begin());
+            state.used[r] = other.used[r];
+            cur = share.exit;
+            continue;
+        }
         // A row drawn again as it was (the menu after an invalid option)
         // costs one comparison.
-        if (std::equal(model, model + bound, shown))
+        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
+        if (std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
             continue;
-        const int end = blank_tail(model, shown, bound);  // both rows are blank from here on
-        const int want_last = last_non_blank(model, end); // the last cell the row must show
-        const int have_last = last_non_blank(shown, end);
-        char* p = buffer;
-        int c = 0;
-        for (;;) {
-            while (c < end && model[c] == shown[c])
-                ++c;
-            if (c >= end)
-                break;
-            if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
-                p = move_to(p, cur, model, r, c);
-                p = std::copy(erase_line.begin(), erase_line.end(), p);
-                std::fill(shown + c, shown + end, U' ');
-                used = static_cast<std::uint8_t>(std::min<int>(used, c));
-                break;
-            }
-            p = move_to(p, cur, model, r, c);
-            // A run of changed cells goes out in one pass; past the row's
-            // last character the erase above may be the shorter way.
-            do {
-                const char32_t ch = model[c];
-                if (ch < 0x80)
-                    *p++ = static_cast<char>(ch);
-                else
-                    p = utf8::encode(ch, p);
-                shown[c] = ch;
-                ++c;
-            } while (c < end && c <= want_last && model[c] != shown[c]);
-            cur.col = c;
-            used = static_cast<std::uint8_t>(std::max<int>(used, c));
-            // Terminals hold the cursor on their last column until the next
-            // character; after that its place is only known again after a move.
-            if (c == term_cols_)
-                cur.known = false;
-        }
+        const bool was_blank = state.used[r] == 0;
+        FirstMove first_move;
+        char* p = draw_row(model, model_used, state, r, buffer, &first_move);
+        if (shares == Shares::record && was_blank && first_move.end != nullptr)
+            share = RowShare{true, first_move.col, out.size() + static_cast<std::size_t>(first_move.end - buffer),
+                             out.size() + static_cast<std::size_t>(p - buffer), cur};
         out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
+}
+
+Painter::Rows Painter::rows_to_draw(const Screen& screen) const
+{
+    const int top = top_;
+    const int left = left_;
+    if (top != painted_top_ || left != painted_left_)
+        return Rows{true, -1};
+    // Nothing but one row changed since the last paint (a typed key): look
+    // at that row alone.
+    const std::uint32_t since = screen.last_row_since();
+    if (screen.clears() == painted_clears_ && painted_tick_ - since <= screen.tick() - since) {
+        const int row = screen.last_row() - top;
+        return Rows{false, row >= 0 && row < view_rows_ ? row : view_rows_};
+    }
+    return Rows{false, -1};
 }
 
 void Painter::paint(const Screen& screen, std::string& out)
 {
     follow_cursor(screen);
-    const bool moved = top_ != painted_top_ || left_ != painted_left_;
+    const Rows rows = rows_to_draw(screen);
     State& shown = states_[shown_];
     if (!valid_) {
         out += clear_sequence;
         clear(shown);
-        draw(screen, shown, true, out);
+        draw(screen, shown, Rows{true, -1}, out, Shares::none);
     } else if (screen.clears() != painted_clears_) {
         // After a clear, drawing on a cleared terminal may be shorter than
         // changing what it shows: try both, keep the shorter. The change is
         // drawn on the state itself; the other state takes its place if
         // drawing afresh wins.
         by_change_.clear();
-        draw(screen, shown, moved, by_change_);
+        draw(screen, shown, rows, by_change_, Shares::record);
         if (by_change_.size() > clear_sequence.size()) {
             State& fresh = states_[1 - shown_];
             clear(fresh);
             by_clear_.assign(clear_sequence);
-            draw(screen, fresh, true, by_clear_, by_change_.size()); // given up once it is longer
+            // given up once it is longer
+            draw(screen, fresh, Rows{true, -1}, by_clear_, Shares::use, by_change_.size());
             if (by_clear_.size() < by_change_.size()) {
                 out += by_clear_;
                 shown_ = 1 - shown_;
@@ -229,7 +295,7 @@ void Painter::paint(const Screen& screen, std::string& out)
             out += by_change_;
         }
     } else {
-        draw(screen, shown, moved, out);
+        draw(screen, shown, rows, out, Shares::none);
     }
     char place[16];
     const int row = screen.row() - top_;
@@ -237,8 +303,13 @@ void Painter::paint(const Screen& screen, std::string& out)
     out.append(place, static_cast<std::size_t>(
                           move_to(place, states_[shown_].cursor, cells, row, screen.col() - left_) - place));
     valid_ = true;
-    for (int r = 0; r < screen_rows; ++r)
-        painted_[r] = screen.version(r);
+    if (rows.only >= 0 && rows.only < view_rows_) {
+        painted_[top_ + rows.only] = screen.version(top_ + rows.only);
+    } else if (rows.only < 0) {
+        for (int r = 0; r < screen_rows; ++r)
+            painted_[r] = screen.version(r);
+    }
+    painted_tick_ = screen.tick();
     painted_clears_ = screen.clears();
     painted_top_ = top_;
     painted_left_ = left_;

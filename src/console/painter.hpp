@@ -40,12 +40,38 @@ private:
         Cursor cursor;
     };
 
+    // Which rows a draw looks at: all of them, or those whose version
+    // changed since the last paint; of those, only one when only is >= 0.
+    struct Rows {
+        bool all = false;
+        int only = -1;
+    };
+    // What a draw on a blank row sent once the cursor stood at its first
+    // changed cell, so that a draw afresh can send the same.
+    struct RowShare {
+        bool usable = false;
+        int first = 0;
+        std::size_t from = 0; // the bytes in by_change_
+        std::size_t to = 0;
+        Cursor exit;
+    };
+    enum class Shares { none, record, use };
+    struct FirstMove {
+        char* end = nullptr;
+        int col = 0;
+    };
+
     // Makes the state what a terminal shows right after the clear sequence.
     static void clear(State& state);
     void follow_cursor(const Screen& screen);
+    Rows rows_to_draw(const Screen& screen) const;
     // Stops between rows once out holds more than budget bytes.
-    void draw(const Screen& screen, State& state, bool all_rows, std::string& out,
-              std::size_t budget = std::string::npos) const;
+    void draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares,
+              std::size_t budget = std::string::npos);
+    // Writes at p the bytes that bring row r of the state to the model's
+    // cells and returns their end; first_move learns where the first cursor
+    // move ended.
+    char* draw_row(const char32_t* model, int model_used, State& state, int r, char* p, FirstMove* first_move) const;
     // Writes at p the bytes that take the cursor to row, col (rewriting a
     // small gap of the row's cells where that is shorter) and returns the
     // end of what it wrote.
@@ -60,11 +86,13 @@ private:
     bool valid_ = false;
     // What the terminal shows, and a second state to try drawing afresh on;
     // the two trade places when drawing afresh is the shorter way.
-    std::array<State, 2> states_{};
+    std::array<State, 2> states_; // blanked by the constructor, not zeroed first
     int shown_ = 0;
     std::string by_change_;
     std::string by_clear_;
+    std::array<RowShare, screen_rows> shares_{};
     std::array<std::uint32_t, screen_rows> painted_{};
+    std::uint32_t painted_tick_ = 0;
     std::uint32_t painted_clears_ = 0;
     int painted_top_ = 0;
     int painted_left_ = 0;

@@ -1,6 +1,7 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/utf8.hpp"
 
@@ -14,6 +15,36 @@ constexpr auto blank_row = [] {
     return row;
 }();
 
+// How many of the first count bytes are ASCII, eight at a time while it can.
+std::size_t ascii_prefix(const char* text, std::size_t count)
+{
+    std::size_t n = 0;
+    for (; n + 8 <= count; n += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + n, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (n < count && static_cast<unsigned char>(text[n]) < 0x80)
+        ++n;
+    return n;
+}
+
+// ASCII bytes into cells. Restrict lets the compiler copy many at a time:
+// bytes could otherwise alias the cells.
+void widen(const char* __restrict bytes, std::size_t count, char32_t* __restrict cells)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        cells[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+// Blank cells, many at a time.
+void blank(char32_t* __restrict cells, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        cells[i] = U' ';
+}
+
 } // namespace
 
 Screen::Screen()
@@ -25,10 +56,11 @@ Screen::Screen()
 void Screen::clear()
 {
     // Only the part of a row that was written can hold anything to blank.
-    for (int r = 0; r < screen_rows; ++r) {
-        std::fill_n(cells_[r].begin(), used_[r], U' ');
+    for (int r = 0; r < rows_used_; ++r) {
+        blank(cells_[r].data(), used_[r]);
         used_[r] = 0;
     }
+    rows_used_ = 0;
     col_ = 0;
     row_ = 0;
     ++clears_;
@@ -37,8 +69,10 @@ void Screen::clear()
 
 void Screen::touch_all()
 {
-    for (int r = 0; r < screen_rows; ++r)
-        touch(r);
+    for (auto& version : versions_)
+        version = ++tick_;
+    last_row_ = -1;
+    last_row_since_ = tick_;
 }
 
 void Screen::move(int col, int row)
@@ -51,7 +85,7 @@ void Screen::put(char32_t ch)
 {
     cells_[row_][col_] = ch;
     touch(row_);
-    used_[row_] = std::max<std::uint8_t>(used_[row_], static_cast<std::uint8_t>(col_ + 1));
+    mark_used(row_, col_ + 1);
     if (++col_ == screen_cols)
         endline();
 }
@@ -60,21 +94,21 @@ void Screen::write(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // A run of ASCII goes into the row in one pass, up to its last
+        // A run of ASCII goes into the row in one copy, up to its last
         // column; the screens write little else.
-        auto& row = cells_[row_];
-        int col = col_;
-        while (col < screen_cols && pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
-            row[col++] = static_cast<unsigned char>(text[pos++]);
-        if (col != col_) {
-            col_ = col;
-            touch(row_);
-            used_[row_] = std::max<std::uint8_t>(used_[row_], static_cast<std::uint8_t>(col));
-            if (col_ == screen_cols)
-                endline();
-        } else {
+        const auto room = static_cast<std::size_t>(screen_cols - col_);
+        const std::size_t run = ascii_prefix(text.data() + pos, std::min(room, text.size() - pos));
+        if (run == 0) {
             put(utf8::next(text, pos));
+            continue;
         }
+        widen(text.data() + pos, run, cells_[row_].data() + col_);
+        pos += run;
+        col_ += static_cast<int>(run);
+        touch(row_);
+        mark_used(row_, col_);
+        if (col_ == screen_cols)
+            endline();
     }
 }
 
@@ -105,6 +139,7 @@ void Screen::scroll()
     cells_.back().fill(U' ');
     std::move(used_.begin() + 1, used_.end(), used_.begin());
     used_.back() = 0;
+    rows_used_ = std::max(0, rows_used_ - 1);
     touch_all();
 }
 

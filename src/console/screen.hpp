@@ -2,6 +2,7 @@
 // The 80x25 character screen and its cursor. Every screen of the program
 // draws here; the terminal (or a test) shows what this model holds.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,19 +48,42 @@ public:
     int used(int row) const { return used_[row]; }
     // Changes on every clear.
     std::uint32_t clears() const { return clears_; }
+    // The version of the last change to any row. Since tick() was
+    // last_row_since(), every change has been to last_row() alone (-1: the
+    // last change was to every row), so a painter that saw the screen at a
+    // tick in between need look at that row only.
+    std::uint32_t tick() const { return tick_; }
+    int last_row() const { return last_row_; }
+    std::uint32_t last_row_since() const { return last_row_since_; }
 
 private:
     void scroll();
-    void touch(int row) { versions_[row] = ++tick_; }
+    void touch(int row)
+    {
+        if (row != last_row_) {
+            last_row_ = row;
+            last_row_since_ = tick_;
+        }
+        versions_[row] = ++tick_;
+    }
     void touch_all();
+    void mark_used(int row, int end)
+    {
+        used_[row] = std::max<std::uint8_t>(used_[row], static_cast<std::uint8_t>(end));
+        rows_used_ = std::max(rows_used_, row + 1);
+    }
 
-    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_{};
+    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
     int col_ = 0;
     int row_ = 0;
     std::array<std::uint32_t, screen_rows> versions_{};
     std::array<std::uint8_t, screen_rows> used_{};
     std::uint32_t tick_ = 0;
     std::uint32_t clears_ = 0;
+    int last_row_ = -1;
+    std::uint32_t last_row_since_ = 0;
+    // Rows below this one are blank.
+    int rows_used_ = 0;
 };
 
 } // namespace qvr
