@@ -121,8 +121,8 @@ private:
 struct StalledOutputCase {
     const char* name;
     int signal;
-    int status;     // the program's exit status
-    int end_signal; // the signal it ends with, 0 for none
+    qvr::EndReason reason; // why the program ends
+    int end_signal;        // the signal it ends with, 0 for none
 };
 
 void PrintTo(const StalledOutputCase& c, std::ostream* os) { *os << "SIG" << c.name; }
@@ -172,7 +172,7 @@ TEST_P(StalledOutput, SignalEndsTheProgramAtOnce)
         out_[0] = -1;
     });
 
-    qvr::ProgramEnd end{-1, -1};
+    qvr::ProgramEnd end{qvr::EndReason::exit_option, -1};
     try {
         console.write(std::string(200000, 'x')); // far more than the pipe holds
         (void)console.readline();
@@ -188,16 +188,16 @@ TEST_P(StalledOutput, SignalEndsTheProgramAtOnce)
     terminal.close(end, console.screen());
 
     EXPECT_FALSE(had_to_unblock) << "the signal did not end the program while its output was stuck";
-    EXPECT_EQ(end.status, GetParam().status);
-    EXPECT_EQ(end.signal, GetParam().end_signal);
+    EXPECT_EQ(end.reason, GetParam().reason);
+    EXPECT_EQ(end.code, GetParam().end_signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput,
-                         ::testing::Values(StalledOutputCase{"TERM", SIGTERM, 1, SIGTERM},
-                                           StalledOutputCase{"HUP", SIGHUP, 1, SIGHUP},
-                                           StalledOutputCase{"QUIT", SIGQUIT, 1, SIGQUIT},
+                         ::testing::Values(StalledOutputCase{"TERM", SIGTERM, qvr::EndReason::terminated, SIGTERM},
+                                           StalledOutputCase{"HUP", SIGHUP, qvr::EndReason::terminated, SIGHUP},
+                                           StalledOutputCase{"QUIT", SIGQUIT, qvr::EndReason::terminated, SIGQUIT},
                                            // Ctrl-Break by signal, where no terminal is in raw mode.
-                                           StalledOutputCase{"INT", SIGINT, 255, 0}),
+                                           StalledOutputCase{"INT", SIGINT, qvr::EndReason::ctrl_break_signal, 0}),
                          [](const ::testing::TestParamInfo<StalledOutputCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -120,14 +120,14 @@ Key Console::next_key()
                 queued_count_ = 1;
             }
             break;
-        case WaitResult::end: throw ProgramEnd{1, 0};
-        case WaitResult::interrupt: ctrl_break();
-        case WaitResult::terminate: throw ProgramEnd{1, device_.terminate_signal()};
+        case WaitResult::end: throw ProgramEnd{EndReason::input_ended, 0};
+        case WaitResult::interrupt: ctrl_break(EndReason::ctrl_break_signal);
+        case WaitResult::terminate: throw ProgramEnd{EndReason::terminated, device_.terminate_code()};
         }
     }
 }
 
-void Console::ctrl_break()
+void Console::ctrl_break(EndReason reason)
 {
     inbuf_.clear();
     inpos_ = 0;
@@ -135,7 +135,7 @@ void Console::ctrl_break()
     device_.drop_typeahead();
     write("^C");
     endline();
-    throw ProgramEnd{255, 0};
+    throw ProgramEnd{reason, 0};
 }
 
 std::u32string Console::edit_line()
@@ -176,7 +176,7 @@ std::u32string Console::edit_line()
             endline();
             previous_ = line;
             return line;
-        case KeyKind::ctrl_break: ctrl_break();
+        case KeyKind::ctrl_break: ctrl_break(EndReason::ctrl_break_key);
         case KeyKind::none:
         case KeyKind::ignored: break;
         }

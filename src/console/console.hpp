@@ -7,17 +7,12 @@
 #include <string_view>
 
 #include "console/device.hpp"
+#include "console/ending.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 
 namespace qvr {
 
-// Thrown out of the screens when the program must end: by Ctrl-Break
-// (status 255), by the end of input (status 1) or by a terminating signal.
-struct ProgramEnd {
-    int status = 0;
-    int signal = 0; // non-zero: end as this signal would
-};
 
 class Console {
 public:
@@ -49,7 +44,7 @@ public:
 private:
     std::u32string edit_line();
     Key next_key();
-    [[noreturn]] void ctrl_break();
+    [[noreturn]] void ctrl_break(EndReason reason);
     void ensure_pending();
 
     Device& device_;

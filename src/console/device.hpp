@@ -17,7 +17,7 @@ enum class WaitResult {
     timeout,   // nothing arrived within the timeout
     end,       // the input has ended (closed pipe, hung-up terminal)
     interrupt, // Ctrl-Break arrived by signal
-    terminate, // a signal asks the program to end (see terminate_signal)
+    terminate, // the system asks the program to end (see terminate_code)
 };
 
 class Device {
@@ -31,8 +31,9 @@ public:
     virtual WaitResult wait(std::string& bytes, int timeout_ms) = 0;
     // Drops keys that were typed ahead and not yet read.
     virtual void drop_typeahead() {}
-    // The signal behind the last WaitResult::terminate.
-    virtual int terminate_signal() const { return 0; }
+    // The platform's code (on POSIX the signal) behind the last
+    // WaitResult::terminate.
+    virtual int terminate_code() const { return 0; }
     // Whether key bytes arrive as typed (a terminal) or with no timing (a pipe).
     virtual InputTiming input_timing() const { return InputTiming::typed; }
 

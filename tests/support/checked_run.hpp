@@ -189,7 +189,7 @@ public:
         return WaitResult::end;
     }
 
-    int terminate_signal() const override { return signal_; }
+    int terminate_code() const override { return signal_; }
 
     void on_clear() override { transcript_ += '\f'; }
     void on_text(std::string_view text) override
@@ -292,6 +292,59 @@ private:
     std::string transcript_;
 };
 
+// What the device saw of a run's end.
+struct EndingFacts {
+    bool ctrl_c_typed = false; // a Ctrl-C byte was in the input
+    bool input_ended = false;  // the device reported the input's end (or its ending signal)
+    Ending ending = Ending::input_ends;
+    std::string_view transcript = {};
+};
+
+// Whether the program's ending fits what happened; empty when it does.
+inline std::string ending_fault(const ProgramEnd& end, const EndingFacts& facts)
+{
+    // The ending is judged by what the device knows happened, never by the
+    // text: a user may type "^C" too.
+    const bool caret_c = facts.transcript.ends_with("^C\n");
+    const bool interrupted = facts.input_ended && facts.ending == Ending::interrupt;
+    switch (end.reason) {
+    case EndReason::exit_option:
+        if (facts.input_ended)
+            return "Exit after the input had ended";
+        break;
+    case EndReason::input_ended:
+        if (!facts.input_ended || facts.ending != Ending::input_ends)
+            return "the input ended while it was still there, or a signal was taken for its end";
+        break;
+    case EndReason::terminated:
+        if (!facts.input_ended)
+            return "ended by a signal while input was still there";
+        if (facts.ending == Ending::sigterm && end.code != SIGTERM)
+            return "SIGTERM did not end the program as SIGTERM";
+        if (facts.ending == Ending::sighup && end.code != SIGHUP)
+            return "SIGHUP did not end the program as SIGHUP";
+        if (facts.ending != Ending::sigterm && facts.ending != Ending::sighup)
+            return "ended by a signal that was never sent";
+        break;
+    case EndReason::ctrl_break_key:
+        if (!facts.ctrl_c_typed)
+            return "Ctrl-Break by key with no Ctrl-C typed";
+        if (!caret_c)
+            return "Ctrl-Break ended the program without \"^C\" and a line end";
+        break;
+    case EndReason::ctrl_break_signal:
+        if (!interrupted)
+            return "Ctrl-Break by signal that was never sent";
+        if (!caret_c)
+            return "Ctrl-Break ended the program without \"^C\" and a line end";
+        break;
+    default: return "an ending this device cannot cause";
+    }
+    if (interrupted && shared_status(end.reason) != 255)
+        return "Ctrl-Break by signal did not give status 255";
+    return {};
+}
+
 // Runs the program on one input; an empty result means every check held.
 inline std::string checked_run(std::span<const std::uint8_t> input)
 {
@@ -312,36 +365,11 @@ inline std::string checked_run(std::span<const std::uint8_t> input)
         return failed.what;
     }
 
-    const bool ctrl_c_typed =
-        std::string_view(reinterpret_cast<const char*>(input.data()), input.size()).find('\x03') !=
-        std::string_view::npos;
-    const bool caret_c = device.transcript().ends_with("^C\n");
-    switch (end.status) {
-    case 0:
-        if (end.signal != 0 || caret_c)
-            return "Exit ended the program with a signal or a ^C";
-        break;
-    case 1:
-        if (!device.ended())
-            return "status 1 while input was still there";
-        if (setup.ending == Ending::sigterm && end.signal != SIGTERM)
-            return "SIGTERM did not end the program as SIGTERM";
-        if (setup.ending == Ending::sighup && end.signal != SIGHUP)
-            return "SIGHUP did not end the program as SIGHUP";
-        if (setup.ending == Ending::input_ends && end.signal != 0)
-            return "the end of input ended the program with a signal";
-        break;
-    case 255:
-        if (!caret_c || end.signal != 0)
-            return "Ctrl-Break ended the program without \"^C\" and a line end";
-        if (!ctrl_c_typed && !(device.ended() && setup.ending == Ending::interrupt))
-            return "status 255 with no Ctrl-C typed";
-        break;
-    default: return "exit status " + std::to_string(end.status);
-    }
-    if (device.ended() && setup.ending == Ending::interrupt && end.status != 255)
-        return "Ctrl-Break by signal did not give status 255";
-    return {};
+    const std::string_view typed(reinterpret_cast<const char*>(input.data()), input.size());
+    return ending_fault(end, EndingFacts{.ctrl_c_typed = typed.find('\x03') != std::string_view::npos,
+                                         .input_ended = device.ended(),
+                                         .ending = setup.ending,
+                                         .transcript = device.transcript()});
 }
 
 } // namespace qvr::fuzz

@@ -41,7 +41,7 @@ public:
         return timeout_ms >= 0 ? WaitResult::timeout : WaitResult::end;
     }
 
-    int terminate_signal() const override { return signal_; }
+    int terminate_code() const override { return signal_; }
     InputTiming input_timing() const override { return timing_; }
 
     void on_clear() override { transcript += '\f'; }
@@ -62,8 +62,9 @@ Run collect(ScriptDevice& device, const ProgramEnd& end)
 {
     Run run;
     run.frames = std::move(device.frames);
-    run.status = end.status;
-    run.signal = end.signal;
+    run.reason = end.reason;
+    run.status = shared_status(end.reason);
+    run.signal = end.reason == EndReason::terminated ? end.code : 0;
     run.transcript = std::move(device.transcript);
     return run;
 }

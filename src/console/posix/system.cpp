@@ -12,15 +12,16 @@ std::unique_ptr<SystemDevice> open_system_device() { return std::make_unique<Ter
 
 int end_process(const ProgramEnd& end)
 {
-    if (end.signal != 0) {
-        std::signal(end.signal, SIG_DFL);
+    // A signal that asked for the end ends the process as it would have.
+    if (end.reason == EndReason::terminated && end.code > 0) {
+        std::signal(end.code, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);
-        sigaddset(&set, end.signal);
+        sigaddset(&set, end.code);
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        std::raise(end.signal);
+        std::raise(end.code);
     }
-    return end.status;
+    return shared_status(end.reason);
 }
 
 } // namespace qvr

@@ -312,7 +312,7 @@ void Terminal::on_line_end() { display_->on_line_end(pending_out_); }
 void Terminal::close(const ProgramEnd& end, const Screen& screen)
 {
     std::string last;
-    display_->finish(end.status != 0, screen, last);
+    display_->finish(end.reason != EndReason::exit_option, screen, last);
     send(last);
     flush();
     if (raw_) {

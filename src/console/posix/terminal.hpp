@@ -25,7 +25,7 @@ public:
     void present(const Screen& screen) override;
     WaitResult wait(std::string& bytes, int timeout_ms) override;
     void drop_typeahead() override;
-    int terminate_signal() const override { return signal_; }
+    int terminate_code() const override { return signal_; }
     InputTiming input_timing() const override { return in_tty_ ? InputTiming::typed : InputTiming::none; }
 
     void on_clear() override;
