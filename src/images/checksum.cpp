@@ -34,7 +34,10 @@ CrcPair compute_checksum(std::span<const std::uint8_t> image, BootChip chip)
         t3 ^= d;
         const std::uint32_t r = std::rotl(d, static_cast<int>(d & 31));
         t5 += r;
-        t2 ^= t2 < d ? t6 ^ d : r;
+        // Chosen by a mask, not a branch: on image data the comparison is a
+        // coin toss, and mispredicted branches doubled the loop's time.
+        const std::uint32_t below = 0u - static_cast<std::uint32_t>(t2 < d);
+        t2 ^= ((t6 ^ d) & below) | (r & ~below);
         t1 += d ^ (mixes_boot_code ? load_be32(&image[0x750 + (p & 0xFF)]) : t5);
     }
     switch (chip) {
