@@ -27,7 +27,8 @@ TEST(ImageRegressions, EverySeedAndKeptInputKeepsTheRules)
     int replayed = 0;
     for (const char* kind : {"corpus", "regressions"}) {
         const fs::path dir = fuzz_dir / kind / "images";
-        if (!fs::is_directory(dir)) continue;
+        if (!fs::is_directory(dir))
+            continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
             SCOPED_TRACE(entry.path().string());
             EXPECT_EQ(fuzz::check_images(read_all(entry.path())), "");

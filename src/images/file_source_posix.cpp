@@ -16,10 +16,10 @@ namespace {
 std::string describe_errno(int error)
 {
     switch (error) {
-    case ENOENT: return "no such file";
+    case ENOENT:
     case ENOTDIR: return "no such file";
     case EISDIR: return "is a directory";
-    case EACCES: return "permission denied";
+    case EACCES:
     case EPERM: return "permission denied";
     case ELOOP: return "too many levels of symbolic links";
     case ENAMETOOLONG: return "file name too long";

@@ -215,7 +215,7 @@ void read_data_descriptor(Cursor& cursor, ZipEntry& entry)
     const std::size_t length = entry.zip64 ? 20 : 12;
     if (!cursor.read_exact(std::span(fields).first(length)))
         stream_truncated();
-    entry.crc = load_le32(&fields[0]);
+    entry.crc = load_le32(fields.data());
     entry.compressed_size = entry.zip64 ? load_le64(&fields[4]) : load_le32(&fields[4]);
     entry.size = entry.zip64 ? load_le64(&fields[12]) : load_le32(&fields[8]);
 }
@@ -223,7 +223,7 @@ void read_data_descriptor(Cursor& cursor, ZipEntry& entry)
 // A streamed member of unknown size: read to its end, then held against
 // the descriptor after it.
 std::optional<ImageReport> read_unsized_member(Cursor& cursor, MemberReader& reader, ZipEntry& entry, WorkBuffer& work,
-                                               std::string_view archive_name, FileReport& report)
+                                               std::string_view archive_name, const FileReport& report)
 {
     const auto image = work.image();
     const MemberStart start = read_member_start(reader, image);
