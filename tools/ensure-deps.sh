@@ -2,8 +2,8 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler and CMake
-#   ensure-deps.sh test    - those, GoogleTest, tmux, groff, man and lintian
+#   ensure-deps.sh build   - compiler, CMake and zlib
+#   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
@@ -17,12 +17,14 @@ missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
+[ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
   command -v groff >/dev/null 2>&1 || missing+=(groff)
   command -v man >/dev/null 2>&1 || missing+=(man-db)
   command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+  command -v zip >/dev/null 2>&1 || missing+=(zip)
 fi
 if [ "$mode" = bench ]; then
   command -v cc >/dev/null 2>&1 || missing+=(gcc)

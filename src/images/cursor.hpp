@@ -1,0 +1,42 @@
+#pragma once
+// Buffered reading forward through a Source from an offset: read_at for
+// seekable inputs, read for streams. Archive headers are parsed and member
+// data inflated through it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "images/source.hpp"
+
+namespace qvr::images {
+
+class Cursor {
+public:
+    // buffer: the caller's, kept alive as long as the cursor.
+    Cursor(Source& source, std::span<std::uint8_t> buffer, std::uint64_t start = 0);
+
+    // The bytes buffered from position(), at least min(want, buffer size)
+    // of them unless the input ends first.
+    std::span<const std::uint8_t> peek(std::size_t want);
+    void consume(std::size_t count);
+
+    // False when the input ends first.
+    bool read_exact(std::span<std::uint8_t> out);
+    bool skip(std::uint64_t count);
+
+    std::uint64_t position() const { return position_; }
+
+private:
+    bool fill();
+
+    Source& source_;
+    std::span<std::uint8_t> buffer_;
+    bool seekable_;
+    std::size_t begin_ = 0; // buffered bytes are buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    std::uint64_t position_ = 0; // input offset of buffer_[begin_]
+    bool at_end_ = false;
+};
+
+} // namespace qvr::images

@@ -1,0 +1,21 @@
+#pragma once
+// Opening a named file, or "-" for standard input, as a Source. Regular
+// files are seekable; pipes, FIFOs, terminals and devices are streams. The
+// platform's part lives in one file per platform (file_source_posix.cpp).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "images/source.hpp"
+
+namespace qvr::images {
+
+struct OpenedSource {
+    std::unique_ptr<Source> source; // null when the file could not be opened
+    std::string error;              // "no such file", "is a directory", ...
+};
+
+OpenedSource open_source(std::string_view path);
+
+} // namespace qvr::images

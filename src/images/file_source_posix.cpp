@@ -1,0 +1,128 @@
+// POSIX files: open, fstat, pread for regular files, read for the rest.
+#include "images/file_source.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvr::images {
+
+namespace {
+
+std::string describe_errno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "no such file";
+    case EISDIR: return "is a directory";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ELOOP: return "too many levels of symbolic links";
+    case ENAMETOOLONG: return "file name too long";
+    case EIO: return "input/output error";
+    default: break;
+    }
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+class FileSource : public Source {
+public:
+    FileSource(int fd, bool owned, std::optional<std::uint64_t> size, std::uint64_t base)
+        : fd_(fd), owned_(owned), size_(size), base_(base)
+    {
+    }
+    ~FileSource() override
+    {
+        if (owned_)
+            ::close(fd_);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::optional<std::uint64_t> size() const override { return size_; }
+
+private:
+    std::size_t do_read_at(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t got =
+                ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(base_ + offset + done));
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw ReadError(describe_errno(errno));
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    std::size_t do_read(std::span<std::uint8_t> out) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(fd_, out.data(), out.size());
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                throw ReadError(describe_errno(errno));
+        }
+    }
+
+    int fd_;
+    bool owned_;
+    std::optional<std::uint64_t> size_;
+    std::uint64_t base_; // where standard input stood when it was handed over
+};
+
+} // namespace
+
+OpenedSource open_source(std::string_view path)
+{
+    const bool standard_input = path == "-";
+    int fd = STDIN_FILENO;
+    if (!standard_input) {
+        const std::string name(path);
+        if (name.empty() || name.find('\0') != std::string::npos)
+            return {nullptr, "no such file"};
+        do {
+            fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return {nullptr, describe_errno(errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        if (!standard_input)
+            ::close(fd);
+        return {nullptr, describe_errno(error)};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (!standard_input)
+            ::close(fd);
+        return {nullptr, "is a directory"};
+    }
+    std::optional<std::uint64_t> size;
+    std::uint64_t base = 0;
+    if (S_ISREG(info.st_mode)) {
+        // Standard input redirected from a file may stand past its start.
+        const off_t at = standard_input ? ::lseek(fd, 0, SEEK_CUR) : 0;
+        if (at >= 0 && at <= info.st_size) {
+            base = static_cast<std::uint64_t>(at);
+            size = static_cast<std::uint64_t>(info.st_size) - base;
+        }
+    }
+    return {std::make_unique<FileSource>(fd, !standard_input, size, base), {}};
+}
+
+} // namespace qvr::images

@@ -1,0 +1,22 @@
+#pragma once
+// Turning the first bytes of an image into its report.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "images/report.hpp"
+
+namespace qvr::images {
+
+// head: the image's first min(size, checked_end) bytes as read, converted to
+// big-endian in place. archive_name: the archive's file name to hold against
+// the release's zipname, empty outside an archive. Sets the fields, the
+// verdict, the release facts and, for a short or misfitting image, the fault.
+void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
+                    std::string_view archive_name);
+
+std::string too_short_message(std::uint64_t size);
+
+} // namespace qvr::images

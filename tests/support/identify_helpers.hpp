@@ -1,0 +1,28 @@
+#pragma once
+// Reading test bytes through the reader, seekable or as a stream.
+
+#include <string_view>
+
+#include "images/identify.hpp"
+#include "support/image_builder.hpp"
+
+namespace qvr::test {
+
+inline images::FileReport identify_bytes(const Bytes& bytes, std::string_view name = "test.z64",
+                                         images::MemorySource::Mode mode = images::MemorySource::Mode::seekable,
+                                         std::size_t chunk = SIZE_MAX)
+{
+    images::WorkBuffer work;
+    images::MemorySource source(bytes, mode, chunk);
+    return images::identify_source(source, name, work);
+}
+
+// The one image report of a file that must hold exactly one.
+inline images::ImageReport only_image(const images::FileReport& report)
+{
+    if (report.outcome != images::FileOutcome::images || report.images.size() != 1)
+        throw std::logic_error("expected one image, got: " + report.error);
+    return report.images.front();
+}
+
+} // namespace qvr::test

@@ -1,0 +1,87 @@
+// qvr_make_image: writes one test image file, for scripts that zip it with
+// the real zip command.
+//   qvr_make_image OUT ORDER CHIP SIZE PAIR SEED [TITLE]
+//     ORDER  big-endian | byte-swapped | little-endian
+//     CHIP   6101 | 6102 | 6103 | 6105 | 6106 | none
+//     SIZE   bytes (decimal, or 0x hexadecimal)
+//     PAIR   intact | CRC1,CRC2 in hexadecimal (a catalogue pair: known but modified)
+// OUT must not exist yet: an existing file is never replaced.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/image_builder.hpp"
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: qvr_make_image OUT ORDER CHIP SIZE PAIR SEED [TITLE]\n", stderr);
+    return 2;
+}
+
+bool parse_number(const char* text, unsigned long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 0);
+    return *text != '\0' && *end == '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace qvr::test;
+    if (argc < 7 || argc > 8)
+        return usage();
+    ImageSpec spec;
+    const std::string order = argv[2];
+    if (order == "big-endian")
+        spec.order = Order::big_endian;
+    else if (order == "byte-swapped")
+        spec.order = Order::byte_swapped;
+    else if (order == "little-endian")
+        spec.order = Order::little_endian;
+    else
+        return usage();
+
+    const std::string chip = argv[3];
+    unsigned long long number = 0;
+    if (chip == "none")
+        spec.chip = 0;
+    else if (parse_number(argv[3], number) && boot_code_crc(static_cast<std::uint16_t>(number)) != 0)
+        spec.chip = static_cast<std::uint16_t>(number);
+    else
+        return usage();
+
+    if (!parse_number(argv[4], number) || number > (1ull << 30))
+        return usage();
+    spec.size = number;
+
+    const std::string pair = argv[5];
+    if (pair != "intact") {
+        unsigned crc1 = 0, crc2 = 0;
+        char rest = 0;
+        if (std::sscanf(argv[5], "%8x,%8x%c", &crc1, &crc2, &rest) != 2)
+            return usage();
+        spec.header_crc = Pair{crc1, crc2};
+    }
+    if (!parse_number(argv[6], number))
+        return usage();
+    spec.seed = static_cast<std::uint32_t>(number);
+    if (argc == 8)
+        spec.title = argv[7];
+
+    const Bytes image = build_image(spec);
+    std::FILE* out = std::fopen(argv[1], "wbx");
+    if (out == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}

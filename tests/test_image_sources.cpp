@@ -1,0 +1,158 @@
+// Where the bytes come from: named files and their errors, devices, and
+// streams read only as far as needed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "images/identify.hpp"
+#include "support/identify_helpers.hpp"
+#include "support/image_builder.hpp"
+
+namespace qvr::test {
+namespace {
+
+namespace fs = std::filesystem;
+using images::FileOutcome;
+
+class ImageFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("qvr-images-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+    std::string write(const std::string& name, const Bytes& bytes)
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    fs::path dir_;
+    images::WorkBuffer work_;
+};
+
+TEST_F(ImageFiles, ReadsAnImageFileOnlyAsFarAsTheCheckNeeds)
+{
+    ImageSpec spec;
+    spec.size = 4 * 1024 * 1024;
+    const std::string path = write("game.n64", build_image(spec));
+    const auto report = images::identify_file(path, work_);
+    EXPECT_EQ(report.file, path);
+    EXPECT_EQ(only_image(report).intact, true);
+    EXPECT_EQ(only_image(report).size, spec.size);
+    EXPECT_LE(report.bytes_read, checked_end + 4);
+}
+
+TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
+{
+    const std::string empty = write("empty.z64", {});
+    const std::string text = write("notes.txt", Bytes(100, 'a'));
+    struct Case {
+        std::string path;
+        FileOutcome outcome;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {(dir_ / "missing.z64").string(), FileOutcome::unreadable, "no such file"},
+        {(dir_ / "missing" / "x.z64").string(), FileOutcome::unreadable, "no such file"},
+        {dir_.string(), FileOutcome::unreadable, "is a directory"},
+        {empty, FileOutcome::empty, "empty file"},
+        {text, FileOutcome::not_image, "not a cartridge image or zip archive"},
+        {"/dev/null", FileOutcome::empty, "empty file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto report = images::identify_file(c.path, work_);
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(report.file, c.path);
+    }
+}
+
+TEST_F(ImageFiles, UnreadableFileIsPermissionDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = write("locked", build_image({}));
+    fs::permissions(path, fs::perms::none);
+    const auto report = images::identify_file(path, work_);
+    EXPECT_EQ(report.outcome, FileOutcome::unreadable);
+    EXPECT_EQ(report.error, "permission denied");
+}
+
+TEST_F(ImageFiles, EndlessDeviceThatIsNoImageIsLeftAfterItsFirstBytes)
+{
+    const auto report = images::identify_file("/dev/zero", work_);
+    EXPECT_EQ(report.outcome, FileOutcome::not_image);
+    EXPECT_LE(report.bytes_read, images::input_chunk_size);
+}
+
+// A stream that never ends: an image's first bytes, then zeros for ever.
+class EndlessImage : public images::Source {
+public:
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+
+private:
+    std::size_t do_read_at(std::uint64_t, std::span<std::uint8_t>) override { throw images::ReadError("seek"); }
+    std::size_t do_read(std::span<std::uint8_t> out) override
+    {
+        std::memset(out.data(), 0, out.size());
+        static constexpr std::uint8_t marker[4] = {0x80, 0x37, 0x12, 0x40};
+        for (std::size_t i = 0; i < out.size() && position_ + i < 4; ++i)
+            out[i] = marker[position_ + i];
+        position_ += out.size();
+        return out.size();
+    }
+    std::uint64_t position_ = 0;
+};
+
+TEST(ImageStream, EndlessImageLikeStreamStopsAtTheLargestImage)
+{
+    images::WorkBuffer work;
+    EndlessImage source;
+    const auto report = images::identify_source(source, "-", work);
+    EXPECT_EQ(report.outcome, FileOutcome::damaged);
+    EXPECT_EQ(report.error, "larger than any cartridge image");
+    EXPECT_LE(report.bytes_read, images::largest_stream + images::input_chunk_size);
+}
+
+TEST(ImageStream, StreamedImageGivesTheSeekableReportAndCountsItsLength)
+{
+    ImageSpec spec;
+    spec.order = Order::byte_swapped;
+    spec.size = checked_end + 0x10002;
+    const Bytes image = build_image(spec);
+    const auto seekable = only_image(identify_bytes(image, "-"));
+    for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}, SIZE_MAX}) {
+        SCOPED_TRACE(chunk);
+        const auto streamed = only_image(identify_bytes(image, "-", images::MemorySource::Mode::stream, chunk));
+        EXPECT_EQ(streamed.size, spec.size);
+        EXPECT_EQ(streamed.header_crc, seekable.header_crc);
+        EXPECT_EQ(streamed.computed_crc, seekable.computed_crc);
+        EXPECT_EQ(streamed.intact, true);
+    }
+}
+
+TEST(ImageStream, ShortStreamedImageIsTooShort)
+{
+    ImageSpec spec;
+    spec.size = 0x2000;
+    const auto image = only_image(identify_bytes(build_image(spec), "-", images::MemorySource::Mode::stream, 100));
+    EXPECT_EQ(image.error, "image too short to check (8192 bytes)");
+    EXPECT_TRUE(image.title.has_value());
+}
+
+} // namespace
+} // namespace qvr::test
