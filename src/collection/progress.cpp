@@ -1,5 +1,6 @@
 #include "collection/progress.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -27,8 +28,7 @@ std::string format_progress(const ProgressCounts& counts, std::chrono::steady_cl
     const double seconds = std::chrono::duration<double>(elapsed).count();
     const double rate = seconds > 0 ? static_cast<double>(counts.files_done) / seconds : 0.0;
     const std::size_t left = counts.files_found > counts.files_done ? counts.files_found - counts.files_done : 0;
-    const std::string time_left =
-        rate > 0 ? format_duration(static_cast<long long>(static_cast<double>(left) / rate + 0.5)) : "--:--";
+    const std::string time_left = rate > 0 ? format_duration(std::llround(static_cast<double>(left) / rate)) : "--:--";
     char text[160];
     std::snprintf(text, sizeof text, "%zu of %zu files, %.1f MB read, %.0f files/s, %s left", counts.files_done,
                   counts.files_found, static_cast<double>(counts.bytes_read) / 1e6, rate, time_left.c_str());

@@ -60,7 +60,7 @@ public:
             infos_.push_back(inspect_path(path));
         for (const PathInfo& info : infos_)
             if (info.error.empty() && info.kind == EntryKind::file)
-                given_files_.push_back({info.id, false});
+                given_files_.emplace_back(info.id, false);
     }
 
     WalkResult run(std::span<const std::string> paths)

@@ -1,10 +1,9 @@
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +89,8 @@ void read_entries(DIR* dir, FolderListing& listing)
 {
     for (;;) {
         errno = 0;
+        // readdir_r is deprecated: readdir is safe on a stream no other thread uses.
+        // cppcheck-suppress readdirCalled
         const dirent* entry = readdir(dir);
         if (entry == nullptr) {
             if (errno != 0)
