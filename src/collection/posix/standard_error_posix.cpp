@@ -1,0 +1,23 @@
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "collection/standard_error.hpp"
+
+namespace qvr {
+
+bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+void write_standard_error(std::string_view bytes) noexcept
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+} // namespace qvr

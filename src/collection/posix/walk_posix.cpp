@@ -1,0 +1,159 @@
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "collection/posix/errno_text.hpp"
+#include "collection/walk_platform.hpp"
+
+namespace qvr::walk_platform {
+
+namespace {
+
+// Paths longer than this are opened a piece at a time: a tree 1,000 levels
+// deep has paths far beyond PATH_MAX.
+constexpr std::size_t path_step = PATH_MAX / 2;
+
+EntryKind kind_of(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::file;
+    if (S_ISDIR(mode))
+        return EntryKind::folder;
+    return EntryKind::other;
+}
+
+EntryKind kind_of_dirent(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return EntryKind::file;
+    case DT_DIR: return EntryKind::folder;
+    default: return EntryKind::other;
+    }
+}
+
+FileId id_of(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Opens a long path by walking it in pieces of at most path_step bytes, each
+// relative to the folder the last one opened; never more than two
+// descriptors at once.
+int open_in_steps(std::string_view path, int flags)
+{
+    int base = AT_FDCWD;
+    while (path.size() > path_step) {
+        const std::size_t cut = path.rfind('/', path_step);
+        if (cut == std::string_view::npos || cut == 0) {
+            if (base != AT_FDCWD)
+                close(base);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const std::string piece(path.substr(0, cut));
+        const int next = openat(base, piece.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        if (base != AT_FDCWD)
+            close(base);
+        if (next < 0) {
+            errno = saved;
+            return -1;
+        }
+        base = next;
+        path.remove_prefix(cut + 1);
+    }
+    const std::string rest(path);
+    const int fd = openat(base, rest.c_str(), flags);
+    const int saved = errno;
+    if (base != AT_FDCWD)
+        close(base);
+    errno = saved;
+    return fd;
+}
+
+int open_folder(const std::string& path, bool follow_link)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
+    const int fd = open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    return open_in_steps(path, flags);
+}
+
+void read_entries(DIR* dir, FolderListing& listing)
+{
+    for (;;) {
+        errno = 0;
+        // readdir_r is deprecated: readdir is safe on a stream no other thread uses.
+        // cppcheck-suppress readdirCalled
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0)
+                listing.error = errno_text(errno);
+            return;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        EntryKind kind = kind_of_dirent(entry->d_type);
+        FileId id{listing.id.device, static_cast<std::uint64_t>(entry->d_ino)};
+        if (entry->d_type == DT_UNKNOWN) {
+            // Some file systems leave the type to a stat; a link stays a link.
+            struct stat st {};
+            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone since the folder was read
+            kind = kind_of(st.st_mode);
+            id = id_of(st);
+        }
+        listing.entries.push_back({std::string(name), kind, id});
+    }
+}
+
+} // namespace
+
+PathInfo inspect_path(const std::string& path)
+{
+    PathInfo info;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        info.error = errno_text(errno);
+        return info;
+    }
+    info.kind = kind_of(st.st_mode);
+    info.id = id_of(st);
+    return info;
+}
+
+FolderListing list_folder(const std::string& path, bool follow_link)
+{
+    FolderListing listing;
+    const int fd = open_folder(path, follow_link);
+    if (fd < 0) {
+        // O_NOFOLLOW meeting a link that replaced the folder since it was listed.
+        listing.error = errno == ELOOP ? "not a folder any more" : errno_text(errno);
+        return listing;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        listing.error = errno_text(errno);
+        close(fd);
+        return listing;
+    }
+    listing.id = id_of(st);
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        listing.error = errno_text(errno);
+        close(fd);
+        return listing;
+    }
+    read_entries(dir, listing);
+    closedir(dir);
+    return listing;
+}
+
+} // namespace qvr::walk_platform

@@ -1,0 +1,175 @@
+#include "collection/scan_report.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "collection/rename.hpp"
+#include "images/escape.hpp"
+#include "records/catalogue.hpp"
+
+namespace qvr {
+
+namespace {
+
+using images::FileReport;
+using images::ImageFault;
+using images::ImageReport;
+
+// Faults that leave nothing to judge: the image is only an error. A short
+// image keeps its header and is an image that cannot be checked.
+bool is_unreadable(ImageFault fault) { return fault != ImageFault::none && fault != ImageFault::too_short; }
+
+std::string member_error(const ImageReport& image)
+{
+    std::string message = image.error.value_or("unreadable image");
+    // The archive's own messages name the member; a length fault does not.
+    if (image.member && image.fault == ImageFault::bad_length)
+        message += " in member " + images::escape_text(*image.member);
+    return message;
+}
+
+bool is_single_renamed_image(const FileReport& report)
+{
+    return report.outcome == images::FileOutcome::images && report.images.size() == 1 &&
+           report.images[0].member.has_value() && report.images[0].release != nullptr && report.images[0].renamed;
+}
+
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+class ReportBuilder {
+public:
+    ReportBuilder()
+    {
+        report_.releases.reserve(releases.size());
+        for (const gameinfo& release : releases)
+            report_.releases.push_back({&release, {}});
+    }
+
+    void add_walk_error(const WalkError& error) { add_error(error.path, error.message); }
+
+    void add_file(ScannedFile file)
+    {
+        ++report_.counts.files;
+        if (!file)
+            return;
+        if (file->outcome != images::FileOutcome::images) {
+            add_error(file->file, file->error);
+            return;
+        }
+        if (std::any_of(file->images.begin(), file->images.end(), [](const ImageReport& i) { return i.renamed; }))
+            ++report_.counts.renamed;
+        for (ImageReport& image : file->images)
+            add_image(std::move(image));
+    }
+
+    ScanReport finish(std::vector<ArchiveRename> renames)
+    {
+        ScanCounts& counts = report_.counts;
+        for (const ReleaseImages& entry : report_.releases) {
+            if (entry.found.empty())
+                continue;
+            ++counts.have;
+            if (entry.found.size() > 1)
+                ++counts.duplicates;
+            if (std::any_of(entry.found.begin(), entry.found.end(),
+                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; }))
+                ++counts.intact;
+        }
+        counts.missing = releases.size() - counts.have;
+        report_.renames = std::move(renames);
+        return std::move(report_);
+    }
+
+private:
+    void add_image(ImageReport image)
+    {
+        if (is_unreadable(image.fault)) {
+            add_error(image.file, member_error(image));
+            return;
+        }
+        ++report_.counts.images;
+        if (verdict_of(image) == Verdict::modified)
+            ++report_.counts.modified;
+        if (image.release == nullptr) {
+            ++report_.counts.unknown;
+            report_.unknown.push_back(std::move(image));
+            return;
+        }
+        const auto index = static_cast<std::size_t>(image.release - releases.data());
+        report_.releases.at(index).found.push_back(std::move(image));
+    }
+
+    void add_error(const std::string& file, const std::string& message)
+    {
+        ++report_.counts.errors;
+        report_.errors.push_back({file, message});
+    }
+
+    ScanReport report_;
+};
+
+} // namespace
+
+Verdict verdict_of(const images::ImageReport& image)
+{
+    if (!image.intact)
+        return Verdict::cannot_be_checked;
+    return *image.intact ? Verdict::intact : Verdict::modified;
+}
+
+std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files)
+{
+    std::vector<ArchiveRename> renames;
+    for (ScannedFile& file : files) {
+        if (!file || !is_single_renamed_image(*file))
+            continue;
+        ImageReport& image = file->images[0];
+        ArchiveRename rename{file->file, folder_of(file->file) + std::string(image.release->zipname), {}};
+        rename.error = rename_no_replace(rename.from, rename.to).error;
+        if (rename.error.empty()) {
+            file->file = rename.to;
+            image.file = rename.to;
+            image.renamed = false;
+        }
+        renames.push_back(std::move(rename));
+    }
+    return renames;
+}
+
+ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> files, std::vector<ArchiveRename> renames)
+{
+    ReportBuilder builder;
+    std::size_t next_error = 0;
+    // Walk errors take their place between the files, so errors stay in walk order.
+    auto errors_up_to = [&](std::size_t files_before) {
+        for (; next_error < walk.errors.size() && walk.errors[next_error].files_before <= files_before; ++next_error)
+            builder.add_walk_error(walk.errors[next_error]);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        errors_up_to(i);
+        builder.add_file(std::move(files[i]));
+    }
+    errors_up_to(files.size());
+    return builder.finish(std::move(renames));
+}
+
+int scan_exit_status(const ScanReport& report)
+{
+    const bool refused = std::any_of(report.renames.begin(), report.renames.end(),
+                                     [](const ArchiveRename& r) { return !r.error.empty(); });
+    if (report.counts.errors > 0 || refused)
+        return 2;
+    auto all_intact = [](const std::vector<ImageReport>& found) {
+        return std::all_of(found.begin(), found.end(),
+                           [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
+    };
+    const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
+                                             [&](const ReleaseImages& r) { return all_intact(r.found); });
+    return releases_intact && report.unknown.empty() ? 0 : 1;
+}
+
+} // namespace qvr

@@ -1,0 +1,52 @@
+#pragma once
+// The walk of a collection: every regular file under the PATHs a user gave,
+// each once, in an order that does not depend on the file system.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+// Paths kept as raw bytes in one buffer, so a walk of 100,000 files costs
+// little more than the bytes of their names.
+class PathList {
+public:
+    void push_back(std::string_view path);
+    std::size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    // The path's bytes; the byte after the view is a NUL.
+    std::string_view operator[](std::size_t index) const;
+    const char* c_str(std::size_t index) const { return bytes_.data() + starts_[index]; }
+
+private:
+    std::string bytes_; // each path followed by a NUL
+    std::vector<std::size_t> starts_;
+};
+
+// A PATH or folder that could not be walked.
+struct WalkError {
+    std::string path;    // raw bytes, escaped only when shown
+    std::string message; // "permission denied", "no such file or directory"
+    // How many files the walk had listed when this happened, so a report
+    // can show files and errors in one walk order.
+    std::size_t files_before;
+};
+
+struct WalkResult {
+    PathList files;
+    std::vector<WalkError> errors;
+};
+
+// Lists the regular files of each PATH in the order given; a folder's
+// entries in the byte order of their names, a subfolder's files at its
+// place. A PATH that is a symbolic link is followed; under a folder,
+// symbolic links, FIFOs, sockets and devices are passed over. A file or
+// folder reached twice (the same PATH twice, a PATH inside another) is
+// listed once. No recursion and one open folder at a time, whatever the
+// depth.
+WalkResult walk_paths(std::span<const std::string> paths);
+
+} // namespace qvr
