@@ -74,7 +74,7 @@ std::int32_t to_number(std::string_view token)
 
 } // namespace
 
-Console::Console(Device& device) : device_(device), decoder_(device.input_timing()) {}
+Console::Console(Device& device) : device_(device), decoder_(device.input_timing()), whole_keys_(device.gives_keys()) {}
 
 void Console::clear()
 {
@@ -108,22 +108,36 @@ Key Console::next_key()
         }
         inbuf_.clear();
         inpos_ = 0;
+        if (whole_keys_) {
+            if (keys_next_ < keys_.size())
+                return keys_[keys_next_++];
+            keys_.clear();
+            keys_next_ = 0;
+            device_.present(screen_);
+            end_wait(device_.wait_keys(keys_));
+            continue;
+        }
         device_.present(screen_);
         // Without timing, an open Esc waits for its next byte however long.
         const bool timed = decoder_.timing() == InputTiming::typed;
         const int timeout = timed && decoder_.waiting() ? escape_wait_ms : -1;
-        switch (device_.wait(inbuf_, timeout)) {
-        case WaitResult::data: break;
-        case WaitResult::timeout:
-            if (decoder_.waiting()) {
-                queued_[0] = decoder_.expire();
-                queued_count_ = 1;
-            }
-            break;
-        case WaitResult::end: throw ProgramEnd{EndReason::input_ended, 0};
-        case WaitResult::interrupt: ctrl_break(EndReason::ctrl_break_signal);
-        case WaitResult::terminate: throw ProgramEnd{EndReason::terminated, device_.terminate_code()};
+        const WaitResult result = device_.wait(inbuf_, timeout);
+        if (result == WaitResult::timeout && decoder_.waiting()) {
+            queued_[0] = decoder_.expire();
+            queued_count_ = 1;
         }
+        end_wait(result);
+    }
+}
+
+void Console::end_wait(WaitResult result)
+{
+    switch (result) {
+    case WaitResult::data:
+    case WaitResult::timeout: return;
+    case WaitResult::end: throw ProgramEnd{EndReason::input_ended, 0};
+    case WaitResult::interrupt: ctrl_break(EndReason::ctrl_break_signal);
+    case WaitResult::terminate: throw ProgramEnd{EndReason::terminated, device_.terminate_code()};
     }
 }
 
@@ -132,6 +146,8 @@ void Console::ctrl_break(EndReason reason)
     inbuf_.clear();
     inpos_ = 0;
     queued_count_ = queued_next_ = 0;
+    keys_.clear();
+    keys_next_ = 0;
     device_.drop_typeahead();
     write("^C");
     endline();

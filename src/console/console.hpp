@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/device.hpp"
 #include "console/ending.hpp"
@@ -12,7 +13,6 @@
 #include "console/screen.hpp"
 
 namespace qvr {
-
 
 class Console {
 public:
@@ -44,6 +44,9 @@ public:
 private:
     std::u32string edit_line();
     Key next_key();
+    // Acts on how a wait for input ended: returns for input or a timeout,
+    // throws the program's end otherwise.
+    void end_wait(WaitResult result);
     [[noreturn]] void ctrl_break(EndReason reason);
     void ensure_pending();
 
@@ -52,6 +55,9 @@ private:
     KeyDecoder decoder_;
     std::string inbuf_;
     std::size_t inpos_ = 0;
+    const bool whole_keys_; // the device gives keys, not bytes
+    std::vector<Key> keys_; // whole keys from the device, not yet taken
+    std::size_t keys_next_ = 0;
     Key queued_[2]{};
     int queued_count_ = 0;
     int queued_next_ = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.hpp"
 
@@ -29,6 +30,11 @@ public:
     virtual void present(const Screen& screen) = 0;
     // Waits for input bytes, at most timeout_ms milliseconds (-1: no limit).
     virtual WaitResult wait(std::string& bytes, int timeout_ms) = 0;
+    // A keyboard that gives whole keys (a console's key events) rather than
+    // bytes to decode says so once, and is then read by wait_keys, which
+    // appends keys; a lone Esc among them needs no waiting.
+    virtual bool gives_keys() const { return false; }
+    virtual WaitResult wait_keys(std::vector<Key>& /*keys*/) { return WaitResult::end; }
     // Drops keys that were typed ahead and not yet read.
     virtual void drop_typeahead() {}
     // The platform's code (on POSIX the signal) behind the last
