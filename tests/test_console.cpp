@@ -344,7 +344,8 @@ TEST(CtrlBreak, WritesCaretCAndEndsWith255)
     EXPECT_EQ(run.last().line(1), "Option: 12^C");
     EXPECT_EQ(run.last().row, 2);
     EXPECT_EQ(run.last().col, 1);
-    EXPECT_EQ(run.transcript, "Option: ^C\n");
+    // The transcript carries the partly typed text, as the screen does.
+    EXPECT_EQ(run.transcript, "Option: 12^C\n");
 }
 
 TEST(CtrlBreak, BySignalToo)

@@ -12,15 +12,6 @@ namespace {
 constexpr std::size_t max_line_chars = 126;
 constexpr std::size_t max_number_chars = 32;
 
-std::string to_utf8(const std::u32string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t ch : text)
-        utf8::append(out, ch);
-    return out;
-}
-
 int hex_value(char c)
 {
     if (c >= '0' && c <= '9')
@@ -74,26 +65,43 @@ std::int32_t to_number(std::string_view token)
 
 } // namespace
 
-Console::Console(Device& device) : device_(device), decoder_(device.input_timing()), whole_keys_(device.gives_keys()) {}
+Console::Console(Device& device)
+    : device_(device), model_(device.shows_screen()), transcript_(device.takes_transcript()),
+      decoder_(device.input_timing()), whole_keys_(device.gives_keys())
+{
+    line_.reserve(max_line_chars);
+    previous_.reserve(max_line_chars);
+    pending_.reserve(max_line_chars * 4);
+}
 
 void Console::clear()
 {
-    screen_.clear();
-    device_.on_clear();
+    if (model_)
+        screen_.clear();
+    if (transcript_)
+        device_.on_clear();
 }
 
-void Console::move(int col, int row) { screen_.move(col, row); }
+void Console::move(int col, int row)
+{
+    if (model_)
+        screen_.move(col, row);
+}
 
 void Console::write(std::string_view text)
 {
-    screen_.write(text);
-    device_.on_text(text);
+    if (model_)
+        screen_.write(text);
+    if (transcript_)
+        device_.on_text(text);
 }
 
 void Console::endline()
 {
-    screen_.endline();
-    device_.on_line_end();
+    if (model_)
+        screen_.endline();
+    if (transcript_)
+        device_.on_line_end();
 }
 
 Key Console::next_key()
@@ -113,11 +121,11 @@ Key Console::next_key()
                 return keys_[keys_next_++];
             keys_.clear();
             keys_next_ = 0;
-            device_.present(screen_);
+            present();
             end_wait(device_.wait_keys(keys_));
             continue;
         }
-        device_.present(screen_);
+        present();
         // Without timing, an open Esc waits for its next byte however long.
         const bool timed = decoder_.timing() == InputTiming::typed;
         const int timeout = timed && decoder_.waiting() ? escape_wait_ms : -1;
@@ -149,49 +157,72 @@ void Console::ctrl_break(EndReason reason)
     keys_.clear();
     keys_next_ = 0;
     device_.drop_typeahead();
+    // The screen shows the partly typed line as its echo; the transcript
+    // gets it here.
+    if (transcript_) {
+        encode_line();
+        device_.on_text(pending_);
+    }
     write("^C");
     endline();
     throw ProgramEnd{reason, 0};
 }
 
-std::u32string Console::edit_line()
+void Console::echo(char32_t ch)
 {
-    std::u32string line;
-    auto add = [&](char32_t ch) {
-        if (line.size() < max_line_chars) {
-            line += ch;
-            screen_.put(ch); // the echo
-        }
-    };
+    line_ += ch;
+    if (model_)
+        screen_.put(ch);
+}
+
+void Console::unecho()
+{
+    line_.pop_back();
+    if (model_)
+        screen_.backspace();
+}
+
+void Console::encode_line()
+{
+    pending_.clear();
+    for (char32_t ch : line_)
+        utf8::append(pending_, ch);
+}
+
+void Console::edit_line()
+{
+    line_.clear();
     for (;;) {
         const Key key = next_key();
         switch (key.kind) {
-        case KeyKind::character: add(key.ch); break;
+        case KeyKind::character:
+            if (line_.size() < max_line_chars)
+                echo(key.ch);
+            break;
         case KeyKind::backspace:
-            if (!line.empty()) {
-                line.pop_back();
-                screen_.backspace();
-            }
+            if (!line_.empty())
+                unecho();
             break;
         case KeyKind::clear_line:
-            while (!line.empty()) {
-                line.pop_back();
-                screen_.backspace();
-            }
+            while (!line_.empty())
+                unecho();
             break;
         case KeyKind::copy_char:
-            if (line.size() < previous_.size())
-                add(previous_[line.size()]);
+            if (line_.size() < previous_.size() && line_.size() < max_line_chars)
+                echo(previous_[line_.size()]);
             break;
         case KeyKind::copy_rest:
-            while (line.size() < previous_.size() && line.size() < max_line_chars)
-                add(previous_[line.size()]);
+            while (line_.size() < previous_.size() && line_.size() < max_line_chars)
+                echo(previous_[line_.size()]);
             break;
         case KeyKind::enter:
-            device_.on_text(to_utf8(line));
+            // One conversion serves the transcript and the reads.
+            encode_line();
+            if (transcript_)
+                device_.on_text(pending_);
             endline();
-            previous_ = line;
-            return line;
+            previous_ = line_;
+            return;
         case KeyKind::ctrl_break: ctrl_break(EndReason::ctrl_break_key);
         case KeyKind::none:
         case KeyKind::ignored: break;
@@ -203,7 +234,7 @@ void Console::ensure_pending()
 {
     if (has_pending_)
         return;
-    pending_ = to_utf8(edit_line());
+    edit_line();
     pending_pos_ = 0;
     has_pending_ = true;
 }

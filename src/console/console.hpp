@@ -39,18 +39,28 @@ public:
 
     const Screen& screen() const { return screen_; }
     // Draws the final state; called once when the program ends.
-    void finish() { device_.present(screen_); }
+    void finish() { present(); }
 
 private:
-    std::u32string edit_line();
+    // Edits line_ until Enter, then leaves its UTF-8 text in pending_.
+    void edit_line();
+    void echo(char32_t ch);
+    void unecho();
+    // pending_ becomes the UTF-8 text of line_.
+    void encode_line();
     Key next_key();
     // Acts on how a wait for input ended: returns for input or a timeout,
     // throws the program's end otherwise.
     void end_wait(WaitResult result);
     [[noreturn]] void ctrl_break(EndReason reason);
     void ensure_pending();
+    void present() { device_.present(screen_); }
 
     Device& device_;
+    // Which of the screen model and the transcript stream the device needs,
+    // decided once: a pipe pays for no model, a terminal for no transcript.
+    const bool model_;
+    const bool transcript_;
     Screen screen_;
     KeyDecoder decoder_;
     std::string inbuf_;
@@ -62,6 +72,9 @@ private:
     int queued_count_ = 0;
     int queued_next_ = 0;
 
+    // Reserved once at their longest, so that typing and reading a line
+    // allocate nothing.
+    std::u32string line_;     // the line being edited
     std::u32string previous_; // the last line completed with Enter
     std::string pending_;     // UTF-8 text of the pending line
     std::size_t pending_pos_ = 0;

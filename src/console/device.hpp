@@ -43,6 +43,13 @@ public:
     // Whether key bytes arrive as typed (a terminal) or with no timing (a pipe).
     virtual InputTiming input_timing() const { return InputTiming::typed; }
 
+    // What the console keeps for this device, asked once at start: the
+    // screen model that present() shows, and the stream of operations below
+    // for a plain transcript. A device that shows one of them only pays for
+    // that one.
+    virtual bool shows_screen() const { return true; }
+    virtual bool takes_transcript() const { return true; }
+
     // The stream of console operations, for a plain transcript.
     virtual void on_clear() {}
     virtual void on_text(std::string_view) {}

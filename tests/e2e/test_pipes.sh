@@ -35,9 +35,12 @@ for how in pipe devnull closed partial; do
   [ $((SECONDS - start)) -le 5 ] || fail "input ending ($how) was not prompt"
 done
 
-# Ctrl-C as a byte in the input ends with 255 and "^C".
+# Ctrl-C as a byte in the input ends with 255 and "^C" after the partly
+# typed text, as a terminal shows it.
 out=$(printf '12\003\n6\n' | timeout 5 "$BIN"; echo "rc=$?")
-case $out in *$'Option: ^C\nrc=255') ;; *) fail "Ctrl-C in a pipe: $(printf '%s' "$out" | tail -c 40 | cat -A)" ;; esac
+case $out in *$'Option: 12^C\nrc=255') ;; *) fail "Ctrl-C in a pipe: $(printf '%s' "$out" | tail -c 40 | cat -A)" ;; esac
+out=$(printf '2\nn\n58\003' | timeout 5 "$BIN"; echo "rc=$?")
+case $out in *$'Enter The Release #:58^C\nrc=255') ;; *) fail "Ctrl-C at the number: $(printf '%s' "$out" | tail -c 40 | cat -A)" ;; esac
 
 # SIGINT, where no terminal is in raw mode, is Ctrl-Break too.
 fifo="${TMPDIR:-/tmp}/qvr-fifo.$$"

@@ -28,6 +28,9 @@ public:
     int terminate_code() const override { return signal_; }
     InputTiming input_timing() const override { return in_tty_ ? InputTiming::typed : InputTiming::none; }
 
+    // A terminal shows the drawn screen; any other output, the transcript.
+    bool shows_screen() const override { return out_tty_; }
+    bool takes_transcript() const override { return !out_tty_; }
     void on_clear() override;
     void on_text(std::string_view text) override;
     void on_line_end() override;
