@@ -64,8 +64,10 @@ public:
 // The display for an output that is (or is not) a terminal.
 inline std::unique_ptr<Display> make_display(bool terminal)
 {
+    // Default-initialised: value-initialising would zero the painter's
+    // 16 kB of cells before its constructor blanks them anyway.
     if (terminal)
-        return std::make_unique<PaintedDisplay>();
+        return std::make_unique_for_overwrite<PaintedDisplay>();
     return std::make_unique<TranscriptDisplay>();
 }
 
