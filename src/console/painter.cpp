@@ -146,6 +146,52 @@ char* Painter::move_to(char* p, Cursor& cur, const char32_t* row_cells, int row,
     return p;
 }
 
+void Painter::blank_row(State& state, int r)
+{
+    std::fill_n(state.shown[r].begin(), state.used[r], U' ');
+    state.used[r] = 0;
+}
+
+char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
+                             FirstMove* first_move) const
+{
+    int c = 0;
+    while (c < model_end && model[c] == U' ')
+        ++c;
+    if (c == model_end)
+        return p;
+    int end = model_end;
+    while (model[end - 1] == U' ')
+        --end;
+    Cursor& cur = state.cursor;
+    p = move_to(p, cur, model, r, c);
+    if (first_move != nullptr)
+        *first_move = FirstMove{p, c};
+    for (;;) {
+        do {
+            const char32_t ch = model[c];
+            if (ch < 0x80)
+                *p++ = static_cast<char>(ch);
+            else
+                p = utf8::encode(ch, p);
+            ++c;
+        } while (c < end && model[c] != U' ');
+        cur.col = c;
+        if (c == end)
+            break;
+        int next = c + 1;
+        while (model[next] == U' ')
+            ++next;
+        p = move_to(p, cur, model, r, next);
+        c = next;
+    }
+    if (end == term_cols_)
+        cur.known = false;
+    std::copy_n(model, end, state.shown[r].begin());
+    state.used[r] = static_cast<std::uint8_t>(end);
+    return p;
+}
+
 char* Painter::draw_row(const char32_t* model, int model_used, State& state, int r, char* p,
                         FirstMove* first_move) const
 {
@@ -154,6 +200,9 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
     Cursor& cur = state.cursor;
     // Past both rows' written parts everything is blank.
     const int model_end = std::clamp(model_used, 0, view_cols_);
+    // On a blank row every cell that is not blank is drawn: no comparing.
+    if (used == 0)
+        return draw_on_blank(model, model_end, state, r, p, first_move);
     const int bound = std::max<int>(used, model_end);
     // Only the cells from the first difference to the last can need
     // drawing.
@@ -214,6 +263,10 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             share.usable = false;
     }
     for (int r = first; r < last && out.size() <= budget; ++r) {
+        // A state drawn afresh is blanked row by row as the draw reaches
+        // it: a draw given up early pays for the rows it drew alone.
+        if (shares == Shares::use)
+            blank_row(state, r);
         const int model_row = top_ + r;
         if (!rows.all && painted_[model_row] == screen.version(model_row))
             continue;
@@ -281,11 +334,13 @@ void Painter::paint(const Screen& screen, std::string& out)
         draw(screen, shown, rows, by_change_, Shares::record);
         if (by_change_.size() > clear_sequence.size()) {
             State& fresh = states_[1 - shown_];
-            clear(fresh);
+            fresh.cursor = Cursor{0, 0, true}; // its rows are blanked as it is drawn
             by_clear_.assign(clear_sequence);
             // given up once it is longer
             draw(screen, fresh, Rows{true, -1}, by_clear_, Shares::use, by_change_.size());
             if (by_clear_.size() < by_change_.size()) {
+                for (int r = view_rows_; r < screen_rows; ++r)
+                    blank_row(fresh, r);
                 out += by_clear_;
                 shown_ = 1 - shown_;
             } else {

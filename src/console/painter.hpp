@@ -63,6 +63,7 @@ private:
 
     // Makes the state what a terminal shows right after the clear sequence.
     static void clear(State& state);
+    static void blank_row(State& state, int r);
     void follow_cursor(const Screen& screen);
     Rows rows_to_draw(const Screen& screen) const;
     // Stops between rows once out holds more than budget bytes.
@@ -72,6 +73,10 @@ private:
     // cells and returns their end; first_move learns where the first cursor
     // move ended.
     char* draw_row(const char32_t* model, int model_used, State& state, int r, char* p, FirstMove* first_move) const;
+    // draw_row for a row the state shows blank: the model's cells up to
+    // model_end, drawn without comparing.
+    char* draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
+                        FirstMove* first_move) const;
     // Writes at p the bytes that take the cursor to row, col (rewriting a
     // small gap of the row's cells where that is shorter) and returns the
     // end of what it wrote.

@@ -38,6 +38,16 @@ void widen(const char* __restrict bytes, std::size_t count, char32_t* __restrict
         cells[i] = static_cast<unsigned char>(bytes[i]);
 }
 
+// Whether the cells hold these ASCII bytes; no early exit, so that the
+// compiler compares many at a time.
+bool holds(const char32_t* cells, const char* bytes, std::size_t count)
+{
+    char32_t difference = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        difference |= cells[i] ^ static_cast<unsigned char>(bytes[i]);
+    return difference == 0;
+}
+
 // Blank cells, many at a time.
 void blank(char32_t* __restrict cells, std::size_t count)
 {
@@ -55,19 +65,63 @@ Screen::Screen()
 
 void Screen::clear()
 {
-    // Only the part of a row that was written can hold anything to blank.
+    // Only a row that was written can hold anything to blank; it keeps its
+    // cells until it is written or read.
     for (int r = 0; r < rows_used_; ++r) {
-        blank(cells_[r].data(), used_[r]);
-        used_[r] = 0;
+        if (used_[r] != 0) {
+            stale_ |= bit(r);
+            kept_[r] = 0;
+        }
     }
-    rows_used_ = 0;
     col_ = 0;
     row_ = 0;
     ++clears_;
-    touch_all();
 }
 
-void Screen::touch_all()
+void Screen::settle_rows() const
+{
+    for (int r = 0; r < rows_used_; ++r) {
+        if (stale(r))
+            settle_row(r);
+    }
+}
+
+void Screen::settle_row(int row) const
+{
+    stale_ &= ~bit(row);
+    const std::uint8_t kept = kept_[row];
+    if (kept < used_[row]) {
+        blank(cells_[row].data() + kept, used_[row] - kept);
+        used_[row] = kept;
+        touch(row);
+    }
+}
+
+bool Screen::rewrites(const char* ascii, std::size_t count)
+{
+    if (!stale(row_))
+        return false;
+    if (col_ == kept_[row_] && holds(cells_[row_].data() + col_, ascii, count)) {
+        kept_[row_] = static_cast<std::uint8_t>(col_ + static_cast<int>(count));
+        return true;
+    }
+    settle_row(row_);
+    return false;
+}
+
+bool Screen::rewrites(char32_t ch)
+{
+    if (!stale(row_))
+        return false;
+    if (col_ == kept_[row_] && cells_[row_][col_] == ch) {
+        kept_[row_] = static_cast<std::uint8_t>(col_ + 1);
+        return true;
+    }
+    settle_row(row_);
+    return false;
+}
+
+void Screen::touch_all() const
 {
     for (auto& version : versions_)
         version = ++tick_;
@@ -83,9 +137,11 @@ void Screen::move(int col, int row)
 
 void Screen::put(char32_t ch)
 {
-    cells_[row_][col_] = ch;
-    touch(row_);
-    mark_used(row_, col_ + 1);
+    if (!rewrites(ch)) {
+        cells_[row_][col_] = ch;
+        touch(row_);
+        mark_used(row_, col_ + 1);
+    }
     if (++col_ == screen_cols)
         endline();
 }
@@ -102,11 +158,13 @@ void Screen::write(std::string_view text)
             put(utf8::next(text, pos));
             continue;
         }
-        widen(text.data() + pos, run, cells_[row_].data() + col_);
+        if (!rewrites(text.data() + pos, run)) {
+            widen(text.data() + pos, run, cells_[row_].data() + col_);
+            touch(row_);
+            mark_used(row_, col_ + static_cast<int>(run));
+        }
         pos += run;
         col_ += static_cast<int>(run);
-        touch(row_);
-        mark_used(row_, col_);
         if (col_ == screen_cols)
             endline();
     }
@@ -129,12 +187,15 @@ void Screen::backspace()
         --row_;
         col_ = screen_cols - 1;
     }
+    if (stale(row_))
+        settle_row(row_);
     cells_[row_][col_] = U' ';
     touch(row_);
 }
 
 void Screen::scroll()
 {
+    settle();
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_.back().fill(U' ');
     std::move(used_.begin() + 1, used_.end(), used_.begin());
@@ -145,6 +206,7 @@ void Screen::scroll()
 
 std::string Screen::text(int row) const
 {
+    settle();
     const auto& cells = cells_[row];
     int end = screen_cols;
     while (end > 0 && cells[end - 1] == U' ')

@@ -17,7 +17,9 @@ class Screen {
 public:
     Screen();
 
-    // Blanks every cell; the cursor goes to column 1, row 1.
+    // Blanks every cell; the cursor goes to column 1, row 1. The blanking is
+    // finished lazily (see settle()): a row written again as it was stays
+    // unchanged, so a screen drawn again as it was reads as unchanged.
     void clear();
     // Places the cursor; col and row count from 1 and are clamped to the screen.
     void move(int col, int row);
@@ -32,10 +34,18 @@ public:
     // when it stands in column 1) and blanks that cell.
     void backspace();
 
-    // Zero-based accessors.
-    char32_t at(int col, int row) const { return cells_[row][col]; }
+    // Zero-based accessors. Each first finishes a pending clear.
+    char32_t at(int col, int row) const
+    {
+        settle();
+        return cells_[row][col];
+    }
     // A whole row, for comparing it at once.
-    const std::array<char32_t, screen_cols>& cells(int row) const { return cells_[row]; }
+    const std::array<char32_t, screen_cols>& cells(int row) const
+    {
+        settle();
+        return cells_[row];
+    }
     int col() const { return col_; }
     int row() const { return row_; }
     // A row as UTF-8 without its trailing blanks.
@@ -43,22 +53,61 @@ public:
 
     // Changes whenever a cell of the row changes, so that a painter can skip
     // rows it has already drawn.
-    std::uint32_t version(int row) const { return versions_[row]; }
+    std::uint32_t version(int row) const
+    {
+        settle();
+        return versions_[row];
+    }
     // Every cell of the row from this column on is blank.
-    int used(int row) const { return used_[row]; }
+    int used(int row) const
+    {
+        settle();
+        return used_[row];
+    }
     // Changes on every clear.
     std::uint32_t clears() const { return clears_; }
     // The version of the last change to any row. Since tick() was
     // last_row_since(), every change has been to last_row() alone (-1: the
     // last change was to every row), so a painter that saw the screen at a
     // tick in between need look at that row only.
-    std::uint32_t tick() const { return tick_; }
-    int last_row() const { return last_row_; }
-    std::uint32_t last_row_since() const { return last_row_since_; }
+    std::uint32_t tick() const
+    {
+        settle();
+        return tick_;
+    }
+    int last_row() const
+    {
+        settle();
+        return last_row_;
+    }
+    std::uint32_t last_row_since() const
+    {
+        settle();
+        return last_row_since_;
+    }
+
+    // Finishes a pending clear: each cleared row blanks what was not
+    // written again as it was. What the screen holds does not change, only
+    // how it is stored, so this is const.
+    void settle() const
+    {
+        if (stale_ != 0)
+            settle_rows();
+    }
 
 private:
+    static std::uint32_t bit(int row) { return std::uint32_t{1} << row; }
+    bool stale(int row) const { return (stale_ & bit(row)) != 0; }
+    // On a stale row, count cells at the cursor that hold these characters
+    // already: true when they continue what was written again since the
+    // clear, which then grows by them. Otherwise the row's clear is
+    // finished first and the caller writes the cells.
+    bool rewrites(const char* ascii, std::size_t count);
+    bool rewrites(char32_t ch);
+    void settle_rows() const;
+    void settle_row(int row) const;
     void scroll();
-    void touch(int row)
+    void touch(int row) const
     {
         if (row != last_row_) {
             last_row_ = row;
@@ -66,22 +115,29 @@ private:
         }
         versions_[row] = ++tick_;
     }
-    void touch_all();
+    void touch_all() const;
     void mark_used(int row, int end)
     {
         used_[row] = std::max<std::uint8_t>(used_[row], static_cast<std::uint8_t>(end));
         rows_used_ = std::max(rows_used_, row + 1);
     }
 
-    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
+    // Mutable for settle(): finishing a clear changes how the rows are
+    // stored, not what they hold.
+    mutable std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
     int col_ = 0;
     int row_ = 0;
-    std::array<std::uint32_t, screen_rows> versions_{};
-    std::array<std::uint8_t, screen_rows> used_{};
-    std::uint32_t tick_ = 0;
+    mutable std::array<std::uint32_t, screen_rows> versions_{};
+    mutable std::array<std::uint8_t, screen_rows> used_{};
+    mutable std::uint32_t tick_ = 0;
     std::uint32_t clears_ = 0;
-    int last_row_ = -1;
-    std::uint32_t last_row_since_ = 0;
+    mutable int last_row_ = -1;
+    mutable std::uint32_t last_row_since_ = 0;
+    // Bit r: row r was cleared but still holds its cells as they were, of
+    // which the first kept_[r] were written again since, unchanged. The cells
+    // of a stale row always hold what its version stands for.
+    mutable std::uint32_t stale_ = 0;
+    std::array<std::uint8_t, screen_rows> kept_{};
     // Rows below this one are blank.
     int rows_used_ = 0;
 };
