@@ -30,22 +30,18 @@ std::size_t ascii_prefix(const char* text, std::size_t count)
     return n;
 }
 
-// ASCII bytes into cells. Restrict lets the compiler copy many at a time:
-// bytes could otherwise alias the cells.
-void widen(const char* __restrict bytes, std::size_t count, char32_t* __restrict cells)
+// ASCII bytes into cells; returns the bits that differ from what the cells
+// held. Restrict lets the compiler widen and compare many at a time: bytes
+// could otherwise alias the cells.
+char32_t copy_ascii(const char* __restrict bytes, std::size_t count, char32_t* __restrict cells)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        cells[i] = static_cast<unsigned char>(bytes[i]);
-}
-
-// Whether the cells hold these ASCII bytes; no early exit, so that the
-// compiler compares many at a time.
-bool holds(const char32_t* cells, const char* bytes, std::size_t count)
-{
-    char32_t difference = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        difference |= cells[i] ^ static_cast<unsigned char>(bytes[i]);
-    return difference == 0;
+    char32_t changed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char32_t ch = static_cast<unsigned char>(bytes[i]);
+        changed |= cells[i] ^ ch;
+        cells[i] = ch;
+    }
+    return changed;
 }
 
 // Blank cells, many at a time.
@@ -97,28 +93,21 @@ void Screen::settle_row(int row) const
     }
 }
 
-bool Screen::rewrites(const char* ascii, std::size_t count)
+void Screen::prepare_write()
 {
-    if (!stale(row_))
-        return false;
-    if (col_ == kept_[row_] && holds(cells_[row_].data() + col_, ascii, count)) {
-        kept_[row_] = static_cast<std::uint8_t>(col_ + static_cast<int>(count));
-        return true;
-    }
-    settle_row(row_);
-    return false;
+    // A write that does not continue what was written since the clear ends
+    // the row's pending blanking first.
+    if (stale(row_) && col_ != kept_[row_])
+        settle_row(row_);
 }
 
-bool Screen::rewrites(char32_t ch)
+void Screen::wrote(int end, bool changed)
 {
-    if (!stale(row_))
-        return false;
-    if (col_ == kept_[row_] && cells_[row_][col_] == ch) {
-        kept_[row_] = static_cast<std::uint8_t>(col_ + 1);
-        return true;
-    }
-    settle_row(row_);
-    return false;
+    if (changed)
+        touch(row_);
+    mark_used(row_, end);
+    if (stale(row_))
+        kept_[row_] = static_cast<std::uint8_t>(end);
 }
 
 void Screen::touch_all() const
@@ -137,34 +126,37 @@ void Screen::move(int col, int row)
 
 void Screen::put(char32_t ch)
 {
-    if (!rewrites(ch)) {
-        cells_[row_][col_] = ch;
-        touch(row_);
-        mark_used(row_, col_ + 1);
-    }
+    prepare_write();
+    char32_t& cell = cells_[row_][col_];
+    const bool changed = cell != ch;
+    cell = ch;
+    wrote(col_ + 1, changed);
     if (++col_ == screen_cols)
         endline();
 }
 
 void Screen::write(std::string_view text)
 {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // A run of ASCII goes into the row in one copy, up to its last
-        // column; the screens write little else.
+    const char* bytes = text.data();
+    const char* const end = bytes + text.size();
+    while (bytes != end) {
+        // A run of ASCII goes into the row in one pass, up to its last
+        // column; the screens write little else. Cells written again as
+        // they were leave the row's version as it is.
+        prepare_write();
         const auto room = static_cast<std::size_t>(screen_cols - col_);
-        const std::size_t run = ascii_prefix(text.data() + pos, std::min(room, text.size() - pos));
+        const auto left = static_cast<std::size_t>(end - bytes);
+        const std::size_t run = ascii_prefix(bytes, std::min(room, left));
         if (run == 0) {
-            put(utf8::next(text, pos));
+            std::size_t pos = 0;
+            put(utf8::next(std::string_view(bytes, left), pos));
+            bytes += pos;
             continue;
         }
-        if (!rewrites(text.data() + pos, run)) {
-            widen(text.data() + pos, run, cells_[row_].data() + col_);
-            touch(row_);
-            mark_used(row_, col_ + static_cast<int>(run));
-        }
-        pos += run;
+        const char32_t changed = copy_ascii(bytes, run, cells_[row_].data() + col_);
+        bytes += run;
         col_ += static_cast<int>(run);
+        wrote(col_, changed != 0);
         if (col_ == screen_cols)
             endline();
     }

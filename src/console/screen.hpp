@@ -98,12 +98,11 @@ public:
 private:
     static std::uint32_t bit(int row) { return std::uint32_t{1} << row; }
     bool stale(int row) const { return (stale_ & bit(row)) != 0; }
-    // On a stale row, count cells at the cursor that hold these characters
-    // already: true when they continue what was written again since the
-    // clear, which then grows by them. Otherwise the row's clear is
-    // finished first and the caller writes the cells.
-    bool rewrites(const char* ascii, std::size_t count);
-    bool rewrites(char32_t ch);
+    // Before cells at the cursor are written: a stale row that is not
+    // continued where its rewriting stands is blanked first.
+    void prepare_write();
+    // After the cells of the cursor's row up to end were written.
+    void wrote(int end, bool changed);
     void settle_rows() const;
     void settle_row(int row) const;
     void scroll();
@@ -134,8 +133,9 @@ private:
     mutable int last_row_ = -1;
     mutable std::uint32_t last_row_since_ = 0;
     // Bit r: row r was cleared but still holds its cells as they were, of
-    // which the first kept_[r] were written again since, unchanged. The cells
-    // of a stale row always hold what its version stands for.
+    // which the first kept_[r] were written since; the rest is blanked when
+    // the row is settled. The cells of a stale row always hold what its
+    // version stands for.
     mutable std::uint32_t stale_ = 0;
     std::array<std::uint8_t, screen_rows> kept_{};
     // Rows below this one are blank.
