@@ -58,6 +58,15 @@ int difference_end(const char32_t* a, const char32_t* b, int count)
     return count;
 }
 
+// The cells that are not blank.
+int ink_in(const char32_t* cells, int count)
+{
+    int ink = 0;
+    for (int c = 0; c < count; ++c)
+        ink += static_cast<int>(cells[c] != U' ');
+    return ink;
+}
+
 // The last cell that is not blank, or -1.
 int last_non_blank(const char32_t* cells, int count)
 {
@@ -87,10 +96,10 @@ void Painter::follow_cursor(const Screen& screen)
 
 Painter::Painter()
 {
-    for (State& state : states_) {
-        for (auto& row : state.shown)
-            row.fill(U' ');
-    }
+    // The second state is blanked when a draw afresh first needs it: the
+    // first frame has no use for it.
+    for (auto& row : states_[0].shown)
+        row.fill(U' ');
 }
 
 void Painter::clear(State& state)
@@ -98,6 +107,7 @@ void Painter::clear(State& state)
     for (int r = 0; r < screen_rows; ++r) {
         std::fill_n(state.shown[r].begin(), state.used[r], U' ');
         state.used[r] = 0;
+        state.ink[r] = 0;
     }
     state.cursor = Cursor{0, 0, true};
 }
@@ -146,10 +156,19 @@ char* Painter::move_to(char* p, Cursor& cur, const char32_t* row_cells, int row,
     return p;
 }
 
+std::size_t Painter::ink(const State& state) const
+{
+    std::size_t total = 0;
+    for (int r = 0; r < view_rows_; ++r)
+        total += state.ink[r];
+    return total;
+}
+
 void Painter::blank_row(State& state, int r)
 {
     std::fill_n(state.shown[r].begin(), state.used[r], U' ');
     state.used[r] = 0;
+    state.ink[r] = 0;
 }
 
 char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
@@ -167,28 +186,39 @@ char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state,
     p = move_to(p, cur, model, r, c);
     if (first_move != nullptr)
         *first_move = FirstMove{p, c};
-    for (;;) {
-        do {
-            const char32_t ch = model[c];
+    const int start = c;
+    int blanks = 0;
+    while (c < end) {
+        const char32_t ch = model[c];
+        if (ch != U' ') {
             if (ch < 0x80)
                 *p++ = static_cast<char>(ch);
             else
                 p = utf8::encode(ch, p);
             ++c;
-        } while (c < end && model[c] != U' ');
-        cur.col = c;
-        if (c == end)
-            break;
+            continue;
+        }
+        // Blanks between words: rewritten where that is shorter than a
+        // move, as move_to would decide, without a call for each gap.
         int next = c + 1;
         while (model[next] == U' ')
             ++next;
-        p = move_to(p, cur, model, r, next);
+        const int gap = next - c;
+        blanks += gap;
+        if (gap <= 3 || static_cast<std::size_t>(gap) <= move_length(r, next)) {
+            p = std::fill_n(p, gap, ' ');
+        } else {
+            cur.col = c;
+            p = move_to(p, cur, model, r, next);
+        }
         c = next;
     }
+    cur.col = end;
     if (end == term_cols_)
         cur.known = false;
     std::copy_n(model, end, state.shown[r].begin());
     state.used[r] = static_cast<std::uint8_t>(end);
+    state.ink[r] = static_cast<std::uint8_t>(end - start - blanks);
     return p;
 }
 
@@ -212,6 +242,7 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
     const int end = difference_end(model, shown, bound);
     const int want_last = last_non_blank(model, model_end); // the last cell the row must show
     const int have_last = last_non_blank(shown, used);
+    int ink = state.ink[r];
     for (;;) {
         while (c < end && model[c] == shown[c])
             ++c;
@@ -220,6 +251,7 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
         if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
             p = move_to(p, cur, model, r, c);
             p = std::copy(erase_line.begin(), erase_line.end(), p);
+            ink -= ink_in(shown + c, end - c);
             std::fill(shown + c, shown + end, U' ');
             used = static_cast<std::uint8_t>(std::min<int>(used, c));
             break;
@@ -237,6 +269,7 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
                 *p++ = static_cast<char>(ch);
             else
                 p = utf8::encode(ch, p);
+            ink += static_cast<int>(ch != U' ') - static_cast<int>(shown[c] != U' ');
             shown[c] = ch;
             ++c;
         } while (c < end && c <= want_last && model[c] != shown[c]);
@@ -247,6 +280,7 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
         if (c == term_cols_)
             cur.known = false;
     }
+    state.ink[r] = static_cast<std::uint8_t>(ink);
     return p;
 }
 
@@ -282,6 +316,7 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             const State& other = states_[shown_];
             std::copy_n(other.shown[r].begin(), other.used[r], state.shown[r].begin());
             state.used[r] = other.used[r];
+            state.ink[r] = other.ink[r];
             cur = share.exit;
             continue;
         }
@@ -329,11 +364,18 @@ void Painter::paint(const Screen& screen, std::string& out)
         // After a clear, drawing on a cleared terminal may be shorter than
         // changing what it shows: try both, keep the shorter. The change is
         // drawn on the state itself; the other state takes its place if
-        // drawing afresh wins.
+        // drawing afresh wins. Drawing afresh sends the clear and at least
+        // a byte for every cell that is not blank: it is not tried where
+        // that alone is no shorter.
         by_change_.clear();
         draw(screen, shown, rows, by_change_, Shares::record);
-        if (by_change_.size() > clear_sequence.size()) {
+        if (by_change_.size() > clear_sequence.size() + ink(shown)) {
             State& fresh = states_[1 - shown_];
+            if (!spare_blanked_) {
+                for (auto& row : fresh.shown)
+                    row.fill(U' ');
+                spare_blanked_ = true;
+            }
             fresh.cursor = Cursor{0, 0, true}; // its rows are blanked as it is drawn
             by_clear_.assign(clear_sequence);
             // given up once it is longer

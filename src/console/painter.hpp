@@ -37,6 +37,8 @@ private:
         Grid shown;
         // Every cell of a row from this column on is blank.
         std::array<std::uint8_t, screen_rows> used{};
+        // The cells of a row that are not blank.
+        std::array<std::uint8_t, screen_rows> ink{};
         Cursor cursor;
     };
 
@@ -64,6 +66,8 @@ private:
     // Makes the state what a terminal shows right after the clear sequence.
     static void clear(State& state);
     static void blank_row(State& state, int r);
+    // The cells of the rows in view that are not blank.
+    std::size_t ink(const State& state) const;
     void follow_cursor(const Screen& screen);
     Rows rows_to_draw(const Screen& screen) const;
     // Stops between rows once out holds more than budget bytes.
@@ -93,6 +97,7 @@ private:
     // the two trade places when drawing afresh is the shorter way.
     std::array<State, 2> states_; // blanked by the constructor, not zeroed first
     int shown_ = 0;
+    bool spare_blanked_ = false; // the second state's cells, once it is first needed
     std::string by_change_;
     std::string by_clear_;
     std::array<RowShare, screen_rows> shares_{};
