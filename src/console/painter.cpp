@@ -251,7 +251,8 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
         if (c > want_last && have_last - c >= static_cast<int>(erase_line.size())) {
             p = move_to(p, cur, model, r, c);
             p = std::copy(erase_line.begin(), erase_line.end(), p);
-            ink -= ink_in(shown + c, end - c);
+            // The row keeps the non-blank cells before c; count the shorter side.
+            ink = 2 * c <= end ? ink_in(shown, c) : ink - ink_in(shown + c, end - c);
             std::fill(shown + c, shown + end, U' ');
             used = static_cast<std::uint8_t>(std::min<int>(used, c));
             break;
