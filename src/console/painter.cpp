@@ -289,7 +289,13 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
 {
     // One row's update at most: 80 cells of up to 4 bytes, a move before
     // each run of changed cells, and an erase.
-    char buffer[screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8];
+    constexpr std::ptrdiff_t row_room = screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8;
+    // Rows gather here and go to out together, mostly once a frame: an
+    // append for each row costs more than drawing a short one.
+    char buffer[4096];
+    char* p = buffer;
+    std::size_t base = out.size(); // where buffer's bytes go in out
+    const auto sent = [&](const char* at) { return base + static_cast<std::size_t>(at - buffer); };
     Cursor& cur = state.cursor;
     const int first = rows.only < 0 ? 0 : rows.only;
     const int last = rows.only < 0 ? view_rows_ : std::min(rows.only + 1, view_rows_);
@@ -297,7 +303,7 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
         for (RowShare& share : shares_)
             share.usable = false;
     }
-    for (int r = first; r < last && out.size() <= budget; ++r) {
+    for (int r = first; r < last && sent(p) <= budget; ++r) {
         // A state drawn afresh is blanked row by row as the draw reaches
         // it: a draw given up early pays for the rows it drew alone.
         if (shares == Shares::use)
@@ -305,15 +311,19 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
         const int model_row = top_ + r;
         if (!rows.all && painted_[model_row] == screen.version(model_row))
             continue;
+        if (buffer + sizeof buffer - p < row_room) {
+            out.append(buffer, static_cast<std::size_t>(p - buffer));
+            p = buffer;
+            base = out.size();
+        }
         const char32_t* model = screen.cells(model_row).data() + left_;
         const int model_used = screen.used(model_row) - left_;
         RowShare& share = shares_[r];
         if (shares == Shares::use && share.usable) {
             // On a blank row both ways draw the same bytes once the cursor
             // stands at the first of them: take them from the other draw.
-            char* p = move_to(buffer, cur, model, r, share.first);
-            out.append(buffer, static_cast<std::size_t>(p - buffer));
-            out.append(by_change_, share.from, share.to - share.from);
+            p = move_to(p, cur, model, r, share.first);
+            p = std::copy_n(by_change_.data() + share.from, share.to - share.from, p);
             const State& other = states_[shown_];
             std::copy_n(other.shown[r].begin(), other.used[r], state.shown[r].begin());
             state.used[r] = other.used[r];
@@ -328,12 +338,11 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             continue;
         const bool was_blank = state.used[r] == 0;
         FirstMove first_move;
-        char* p = draw_row(model, model_used, state, r, buffer, &first_move);
+        p = draw_row(model, model_used, state, r, p, &first_move);
         if (shares == Shares::record && was_blank && first_move.end != nullptr)
-            share = RowShare{true, first_move.col, out.size() + static_cast<std::size_t>(first_move.end - buffer),
-                             out.size() + static_cast<std::size_t>(p - buffer), cur};
-        out.append(buffer, static_cast<std::size_t>(p - buffer));
+            share = RowShare{true, first_move.col, sent(first_move.end), sent(p), cur};
     }
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 Painter::Rows Painter::rows_to_draw(const Screen& screen) const
