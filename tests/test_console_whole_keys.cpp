@@ -35,7 +35,7 @@ public:
         ++next_;
         return qvr::WaitResult::data;
     }
-    void on_text(std::string_view text) override { transcript += text; }
+    void on_transcript(std::string_view text) override { transcript += text; }
     bool byte_waits = false;
     std::string transcript;
 

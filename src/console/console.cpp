@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t max_line_chars = 126;
 constexpr std::size_t max_number_chars = 32;
 
+
 int hex_value(char c)
 {
     if (c >= '0' && c <= '9')
@@ -67,11 +68,18 @@ std::int32_t to_number(std::string_view token)
 
 Console::Console(Device& device)
     : device_(device), model_(device.shows_screen()), transcript_(device.takes_transcript()),
-      decoder_(device.input_timing()), whole_keys_(device.gives_keys())
+      decoder_(device.input_timing()), whole_keys_(device.gives_keys()), transcript_out_(device)
 {
     line_.reserve(max_line_chars);
     previous_.reserve(max_line_chars);
     pending_.reserve(max_line_chars * 4);
+}
+
+void Console::present()
+{
+    if (transcript_)
+        transcript_out_.hand_over();
+    device_.present(screen_);
 }
 
 void Console::clear()
@@ -79,7 +87,7 @@ void Console::clear()
     if (model_)
         screen_.clear();
     if (transcript_)
-        device_.on_clear();
+        transcript_out_.clear();
 }
 
 void Console::move(int col, int row)
@@ -93,7 +101,7 @@ void Console::write(std::string_view text)
     if (model_)
         screen_.write(text);
     if (transcript_)
-        device_.on_text(text);
+        transcript_out_.text(text);
 }
 
 void Console::endline()
@@ -101,7 +109,7 @@ void Console::endline()
     if (model_)
         screen_.endline();
     if (transcript_)
-        device_.on_line_end();
+        transcript_out_.line_end();
 }
 
 Key Console::next_key()
@@ -161,7 +169,7 @@ void Console::ctrl_break(EndReason reason)
     // gets it here.
     if (transcript_) {
         encode_line();
-        device_.on_text(pending_);
+        transcript_out_.text(pending_);
     }
     write("^C");
     endline();
@@ -219,7 +227,7 @@ void Console::edit_line()
             // One conversion serves the transcript and the reads.
             encode_line();
             if (transcript_)
-                device_.on_text(pending_);
+                transcript_out_.text(pending_);
             endline();
             previous_ = line_;
             return;

@@ -11,6 +11,7 @@
 #include "console/ending.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "console/transcript.hpp"
 
 namespace qvr {
 
@@ -54,7 +55,9 @@ private:
     void end_wait(WaitResult result);
     [[noreturn]] void ctrl_break(EndReason reason);
     void ensure_pending();
-    void present() { device_.present(screen_); }
+    // Hands the transcript gathered since the last wait to the device, then
+    // brings the screen up to date.
+    void present();
 
     Device& device_;
     // Which of the screen model and the transcript stream the device needs,
@@ -77,6 +80,7 @@ private:
     std::u32string line_;     // the line being edited
     std::u32string previous_; // the last line completed with Enter
     std::string pending_;     // UTF-8 text of the pending line
+    Transcript transcript_out_;
     std::size_t pending_pos_ = 0;
     bool has_pending_ = false;
 };

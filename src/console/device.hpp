@@ -44,16 +44,15 @@ public:
     virtual InputTiming input_timing() const { return InputTiming::typed; }
 
     // What the console keeps for this device, asked once at start: the
-    // screen model that present() shows, and the stream of operations below
-    // for a plain transcript. A device that shows one of them only pays for
+    // screen model that present() shows, and the plain transcript below. A device that shows one of them only pays for
     // that one.
     virtual bool shows_screen() const { return true; }
     virtual bool takes_transcript() const { return true; }
 
-    // The stream of console operations, for a plain transcript.
-    virtual void on_clear() {}
-    virtual void on_text(std::string_view) {}
-    virtual void on_line_end() {}
+    // The plain transcript, handed over in pieces before every wait and
+    // once at the end: the text written, a form feed for each clear and a
+    // line feed for each line end.
+    virtual void on_transcript(std::string_view) {}
 };
 
 } // namespace qvr

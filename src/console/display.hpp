@@ -20,23 +20,19 @@ public:
     // Before every wait for input and once at the end: what brings the
     // output up to date with the screen model.
     virtual void present(const Screen& screen, std::string& out) = 0;
-    // The stream of console operations.
-    virtual void on_clear(std::string& out) = 0;
-    virtual void on_text(std::string_view text, std::string& out) = 0;
-    virtual void on_line_end(std::string& out) = 0;
+    // A piece of the plain transcript (see Device::on_transcript).
+    virtual void on_transcript(std::string_view text, std::string& out) = 0;
     // The window now has this size.
     virtual void resize(int cols, int rows) = 0;
     // The last bytes when the program ends; unusual: not by the Exit option.
     virtual void finish(bool unusual, const Screen& screen, std::string& out) = 0;
 };
 
-// Draws the screen model on a terminal and ignores the operation stream.
+// Draws the screen model on a terminal and ignores the transcript.
 class PaintedDisplay final : public Display {
 public:
     void present(const Screen& screen, std::string& out) override { painter_.paint(screen, out); }
-    void on_clear(std::string&) override {}
-    void on_text(std::string_view, std::string&) override {}
-    void on_line_end(std::string&) override {}
+    void on_transcript(std::string_view, std::string&) override {}
     void resize(int cols, int rows) override { painter_.resize(cols, rows); }
     // Keeps the shell's prompt off the program's last line.
     void finish(bool unusual, const Screen& screen, std::string& out) override
@@ -49,14 +45,12 @@ private:
     Painter painter_;
 };
 
-// Writes the operation stream as plain text: a form feed for each clear, the
+// Writes the plain transcript as it comes: a form feed for each clear, the
 // text, a line feed for each line end. The screen model is not drawn.
 class TranscriptDisplay final : public Display {
 public:
     void present(const Screen&, std::string&) override {}
-    void on_clear(std::string& out) override { out += '\f'; }
-    void on_text(std::string_view text, std::string& out) override { out += text; }
-    void on_line_end(std::string& out) override { out += '\n'; }
+    void on_transcript(std::string_view text, std::string& out) override { out += text; }
     void resize(int, int) override {}
     void finish(bool, const Screen&, std::string&) override {}
 };

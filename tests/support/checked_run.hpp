@@ -191,18 +191,23 @@ public:
 
     int terminate_code() const override { return signal_; }
 
-    void on_clear() override { transcript_ += '\f'; }
-    void on_text(std::string_view text) override
+    void on_transcript(std::string_view text) override
     {
+        // Between the form feeds of clears and the line feeds of line ends
+        // the transcript is printable text.
         std::string why;
-        if (!printable_utf8(text, why))
-            fail("the transcript got " + why);
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find_first_of("\f\n", start), text.size());
+            if (!printable_utf8(text.substr(start, end - start), why))
+                fail("the transcript got " + why);
+            start = end + 1;
+        }
         transcript_ += text;
         // The transcript is only kept to look at its end.
         if (transcript_.size() > 4096)
             transcript_.erase(0, transcript_.size() - 64);
     }
-    void on_line_end() override { transcript_ += '\n'; }
 
     bool ended() const { return ended_; }
     const std::string& transcript() const { return transcript_; }

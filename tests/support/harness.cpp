@@ -44,9 +44,7 @@ public:
     int terminate_code() const override { return signal_; }
     InputTiming input_timing() const override { return timing_; }
 
-    void on_clear() override { transcript += '\f'; }
-    void on_text(std::string_view text) override { transcript += text; }
-    void on_line_end() override { transcript += '\n'; }
+    void on_transcript(std::string_view text) override { transcript += text; }
 
     std::vector<Frame> frames;
     std::string transcript;

@@ -297,17 +297,13 @@ void Terminal::drop_typeahead()
         ::tcflush(in_fd_, TCIFLUSH);
 }
 
-void Terminal::on_clear() { display_->on_clear(pending_out_); }
-
-void Terminal::on_text(std::string_view text)
+void Terminal::on_transcript(std::string_view text)
 {
-    display_->on_text(text, pending_out_);
+    display_->on_transcript(text, pending_out_);
     // A long transcript goes out as it grows rather than all at the next wait.
     if (pending_out_.size() >= transcript_flush_size)
         flush();
 }
-
-void Terminal::on_line_end() { display_->on_line_end(pending_out_); }
 
 void Terminal::close(const ProgramEnd& end, const Screen& screen)
 {

@@ -31,9 +31,7 @@ public:
     // A terminal shows the drawn screen; any other output, the transcript.
     bool shows_screen() const override { return out_tty_; }
     bool takes_transcript() const override { return !out_tty_; }
-    void on_clear() override;
-    void on_text(std::string_view text) override;
-    void on_line_end() override;
+    void on_transcript(std::string_view text) override;
 
     void close(const ProgramEnd& end, const Screen& screen) override;
 
