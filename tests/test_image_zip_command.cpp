@@ -22,6 +22,7 @@ class ZipCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // NOLINTNEXTLINE(cert-env33-c): the test runs the real zip command
         if (std::system("command -v zip >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "no zip command";
         dir_ = fs::temp_directory_path() / ("qvr-zipcmd-" + std::to_string(::getpid()) + "-" +
@@ -42,6 +43,7 @@ protected:
         if (!dir_.empty())
             fs::remove_all(dir_, ignored);
     }
+    // NOLINTNEXTLINE(cert-env33-c): the test runs the real zip command in its own folder
     int shell(const std::string& command) { return std::system(("cd '" + dir_.string() + "' && " + command).c_str()); }
 
     fs::path dir_;

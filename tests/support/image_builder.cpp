@@ -182,7 +182,8 @@ void reorder(Bytes& bytes, Order order)
             std::swap(bytes[i], bytes[i + 1]);
     } else if (order == Order::little_endian) {
         for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-            std::reverse(bytes.begin() + i, bytes.begin() + i + 4);
+            std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(i + 4));
     }
 }
 

@@ -27,6 +27,15 @@ bool parse_number(const char* text, unsigned long long& value)
     return *text != '\0' && *end == '\0';
 }
 
+// Eight hexadecimal digits at most, nothing else.
+bool parse_hex(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    value = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,9 +69,10 @@ int main(int argc, char** argv)
 
     const std::string pair = argv[5];
     if (pair != "intact") {
-        unsigned crc1 = 0, crc2 = 0;
-        char rest = 0;
-        if (std::sscanf(argv[5], "%8x,%8x%c", &crc1, &crc2, &rest) != 2)
+        const std::size_t comma = pair.find(',');
+        std::uint32_t crc1 = 0, crc2 = 0;
+        if (comma == std::string::npos || !parse_hex(pair.substr(0, comma), crc1) ||
+            !parse_hex(pair.substr(comma + 1), crc2))
             return usage();
         spec.header_crc = Pair{crc1, crc2};
     }
