@@ -69,7 +69,7 @@ TEST(GoldenCards, EveryCardIsWrittenAndShownAsTheTableHasIt)
         card.insert(card.end(), fields.begin(), fields.end());
 
         bool found = false;
-        const std::uint16_t relnum = number; // a structured binding cannot be captured before C++20's later fixes
+        const std::uint16_t relnum = number; // clang before 16 cannot capture a structured binding
         const qvr::test::Run run = run_screen([&](qvr::Session& s) { found = qvr::showgame(s.console, relnum); }, {});
         ASSERT_TRUE(found);
 
