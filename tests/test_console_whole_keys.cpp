@@ -52,7 +52,8 @@ TEST(WholeKeys, EditALineWithEscAndBackspaceAtOnce)
     qvr::Console console(device);
     EXPECT_EQ(console.readline(), "586");
     EXPECT_FALSE(device.byte_waits) << "a keyboard of whole keys was read for bytes";
-    EXPECT_EQ(device.transcript, "586") << "the transcript holds the line as edited";
+    console.finish(); // the transcript reaches the device at a wait or at the end
+    EXPECT_EQ(device.transcript, "586\n") << "the transcript holds the line as edited";
 }
 
 TEST(WholeKeys, CtrlBreakKeyEndsTheProgramAsTyped)
@@ -66,7 +67,10 @@ TEST(WholeKeys, CtrlBreakKeyEndsTheProgramAsTyped)
         EXPECT_EQ(end.reason, qvr::EndReason::ctrl_break_key);
     }
     EXPECT_EQ(console.screen().col(), 0) << "^C ends with a line end";
-    EXPECT_EQ(device.transcript, "^C") << "nothing after the break is read";
+    console.finish();
+    // The partly typed text stays before the "^C", as on the screen; nothing
+    // after the break is read.
+    EXPECT_EQ(device.transcript, "5^C\n");
 }
 
 TEST(WholeKeys, TheEndOfKeysIsTheEndOfInput)
