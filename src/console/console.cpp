@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t max_line_chars = 126;
 constexpr std::size_t max_number_chars = 32;
 
-
 int hex_value(char c)
 {
     if (c >= '0' && c <= '9')
