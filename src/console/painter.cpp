@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
+// One row's update at most: 80 cells of up to 4 bytes, a move before each
+// run of changed cells, and an erase.
+constexpr std::ptrdiff_t row_room = screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8;
 
 char* write_number(char* p, int n)
 {
@@ -287,9 +290,6 @@ char* Painter::draw_row(const char32_t* model, int model_used, State& state, int
 
 void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares, std::size_t budget)
 {
-    // One row's update at most: 80 cells of up to 4 bytes, a move before
-    // each run of changed cells, and an erase.
-    constexpr std::ptrdiff_t row_room = screen_cols * 4 + (screen_cols / 2 + 1) * 8 + 8;
     // Rows gather here and go to out together, mostly once a frame: an
     // append for each row costs more than drawing a short one.
     char buffer[4096];
@@ -343,6 +343,17 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             share = RowShare{true, first_move.col, sent(first_move.end), sent(p), cur};
     }
     out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+void Painter::draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const
+{
+    const int model_row = top_ + r;
+    if (r >= view_rows_ || painted_[model_row] == screen.version(model_row))
+        return;
+    char buffer[row_room];
+    const char* const end =
+        draw_row(screen.cells(model_row).data() + left_, screen.used(model_row) - left_, state, r, buffer, nullptr);
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 Painter::Rows Painter::rows_to_draw(const Screen& screen) const
@@ -401,6 +412,8 @@ void Painter::paint(const Screen& screen, std::string& out)
         } else {
             out += by_change_;
         }
+    } else if (rows.only >= 0) {
+        draw_changed_row(screen, shown, rows.only, out);
     } else {
         draw(screen, shown, rows, out, Shares::none);
     }

@@ -73,6 +73,9 @@ private:
     // Stops between rows once out holds more than budget bytes.
     void draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares,
               std::size_t budget = std::string::npos);
+    // A typed key: the one row that changed since the last paint, without
+    // the bookkeeping of a whole frame.
+    void draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const;
     // Writes at p the bytes that bring row r of the state to the model's
     // cells and returns their end; first_move learns where the first cursor
     // move ended.
