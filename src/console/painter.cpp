@@ -311,13 +311,16 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
         const int model_row = top_ + r;
         if (!rows.all && painted_[model_row] == screen.version(model_row))
             continue;
+        const int model_used = screen.used(model_row) - left_;
+        // A row blank in both needs nothing: most rows of a short screen.
+        if (model_used <= 0 && state.used[r] == 0)
+            continue;
         if (buffer + sizeof buffer - p < row_room) {
             out.append(buffer, static_cast<std::size_t>(p - buffer));
             p = buffer;
             base = out.size();
         }
         const char32_t* model = screen.cells(model_row).data() + left_;
-        const int model_used = screen.used(model_row) - left_;
         RowShare& share = shares_[r];
         if (shares == Shares::use && share.usable) {
             // On a blank row both ways draw the same bytes once the cursor
