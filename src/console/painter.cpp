@@ -225,17 +225,47 @@ char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state,
     return p;
 }
 
+char* Painter::erase_row(State& state, int r, char* p, const char32_t* model) const
+{
+    char32_t* shown = state.shown[r].data();
+    std::uint8_t& used = state.used[r];
+    int first = 0;
+    while (first < used && shown[first] == U' ')
+        ++first;
+    if (first == used)
+        return p;
+    const int last = last_non_blank(shown, used);
+    // A few cells are blanked one by one, as draw_row would.
+    if (last - first < static_cast<int>(erase_line.size()))
+        return draw_changes(model, 0, state, r, p, nullptr);
+    p = move_to(p, state.cursor, model, r, first);
+    p = std::copy(erase_line.begin(), erase_line.end(), p);
+    std::fill(shown + first, shown + last + 1, U' ');
+    used = static_cast<std::uint8_t>(first);
+    state.ink[r] = 0;
+    return p;
+}
+
 char* Painter::draw_row(const char32_t* model, int model_used, State& state, int r, char* p,
                         FirstMove* first_move) const
+{
+    // Past both rows' written parts everything is blank.
+    const int model_end = std::clamp(model_used, 0, view_cols_);
+    // On a blank row every cell that is not blank is drawn, and a row that
+    // must become blank is erased: neither needs comparing.
+    if (state.used[r] == 0)
+        return draw_on_blank(model, model_end, state, r, p, first_move);
+    if (model_end == 0)
+        return erase_row(state, r, p, model);
+    return draw_changes(model, model_end, state, r, p, first_move);
+}
+
+char* Painter::draw_changes(const char32_t* model, int model_end, State& state, int r, char* p,
+                            FirstMove* first_move) const
 {
     char32_t* shown = state.shown[r].data();
     std::uint8_t& used = state.used[r];
     Cursor& cur = state.cursor;
-    // Past both rows' written parts everything is blank.
-    const int model_end = std::clamp(model_used, 0, view_cols_);
-    // On a blank row every cell that is not blank is drawn: no comparing.
-    if (used == 0)
-        return draw_on_blank(model, model_end, state, r, p, first_move);
     const int bound = std::max<int>(used, model_end);
     // Only the cells from the first difference to the last can need
     // drawing.

@@ -80,6 +80,11 @@ private:
     // cells and returns their end; first_move learns where the first cursor
     // move ended.
     char* draw_row(const char32_t* model, int model_used, State& state, int r, char* p, FirstMove* first_move) const;
+    // draw_row for a row that differs from what the state shows, cells up
+    // to model_end.
+    char* draw_changes(const char32_t* model, int model_end, State& state, int r, char* p, FirstMove* first_move) const;
+    // draw_row for a model row that is blank where the state's is not.
+    char* erase_row(State& state, int r, char* p, const char32_t* model) const;
     // draw_row for a row the state shows blank: the model's cells up to
     // model_end, drawn without comparing.
     char* draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
