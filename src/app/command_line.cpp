@@ -33,11 +33,12 @@ CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, 
         return {command->run({args.subspan(1), out, err})};
     if (first.starts_with('-') && first != "-")
         throw UsageError("unknown option " + quoted(first));
-    // A command's name wins over a file of that name; other arguments are
-    // files when the first one is.
+    // A command's name wins over a file of that name. Files named without a
+    // command (dropped on the program's icon) are identified, their
+    // arguments read as identify reads them.
     if (!names_existing_file(first))
         throw UsageError("unknown command " + quoted(first));
-    return {identify_files(args, false, out, err), true};
+    return {run_identify({args, out, err}), true};
 }
 
 } // namespace
