@@ -119,8 +119,9 @@ TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
     EXPECT_EQ(keys_of(array[0]), image_keys);
     EXPECT_EQ(array[0].at("error"), "no such file");
     for (const std::string& key : image_keys) {
-        if (key != "file" && key != "error")
+        if (key != "file" && key != "error") {
             EXPECT_TRUE(array[0].at(key).is_null()) << key;
+        }
     }
 
     const json& short_image = array[1];
