@@ -45,6 +45,10 @@ TEST(CliUsage, EachFaultIsNamedOnOneLineWithStatusTwo)
         {{"find", "paperboy", "pal "}, "find: unknown format 'pal ' (pal, usa or jap)"},
         {{"list", "all"}, "list: unexpected argument 'all'"},
         {{"list", "-j"}, "list: unknown option '-j'"},
+        {{"list", "-hj"}, "list: unknown option '-j'"},
+        {{"list", "--help=all"}, "list: option '--help' takes no value"},
+        {{"list", "--jsonx"}, "list: unknown option '--jsonx'"},
+        {{"show", "586", "--bogus=3"}, "show: unknown option '--bogus'"},
     };
     for (const UsageCase& c : cases) {
         const CliRun r = run_cli(c.args);
@@ -96,6 +100,23 @@ TEST(CliUsage, OptionsMayFollowTheOperands)
     const CliRun r = run_cli({"show", "586", "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with("[")) << r.out;
+}
+
+TEST(CliUsage, ALongOptionMayBeShortenedWhileItStaysUnique)
+{
+    const CliRun r = run_cli({"show", "--js", "586"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("[")) << r.out;
+}
+
+TEST(CliUsage, EachCallReadsItsOwnArgumentsAfresh)
+{
+    // A parse that stopped early must not leave the next one half read.
+    EXPECT_EQ(run_cli({"show", "-x", "586", "572"}).status, 2);
+    const CliRun r = run_cli({"show", "586", "572"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Release #: 586"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Release #: 572"), std::string::npos) << r.out;
 }
 
 // Changes the working folder for one test and puts it back.
