@@ -1,22 +1,14 @@
 #include "app/command_line.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/arguments.hpp"
 #include "app/command_table.hpp"
 #include "app/usage.hpp"
 #include "app/usage_error.hpp"
+#include "images/file_source.hpp"
 
 namespace qvr {
 
 namespace {
-
-bool names_existing_file(std::string_view arg)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(arg), error);
-}
 
 CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, Output& err)
 {
@@ -36,7 +28,7 @@ CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, 
     // A command's name wins over a file of that name. Files named without a
     // command (dropped on the program's icon) are identified, their
     // arguments read as identify reads them.
-    if (!names_existing_file(first))
+    if (!images::names_existing_file(first))
         throw UsageError("unknown command " + quoted(first));
     return {run_identify({args, out, err}), true};
 }
