@@ -16,13 +16,21 @@ class LineCapture final : public Device {
 public:
     void present(const Screen&) override {}
     WaitResult wait(std::string&, int) override { return WaitResult::end; }
-    void on_clear() override
+    // The transcript's form feeds are the clears, its line feeds the line
+    // ends.
+    void on_transcript(std::string_view text) override
     {
-        lines_.clear();
-        current_.clear();
+        for (const char c : text) {
+            if (c == '\f') {
+                lines_.clear();
+                current_.clear();
+            } else if (c == '\n') {
+                lines_.push_back(std::exchange(current_, {}));
+            } else {
+                current_ += c;
+            }
+        }
     }
-    void on_text(std::string_view text) override { current_ += text; }
-    void on_line_end() override { lines_.push_back(std::exchange(current_, {})); }
 
     std::vector<std::string> take() { return std::move(lines_); }
 
@@ -38,6 +46,7 @@ std::vector<std::string> card_lines(const gameinfo& release)
     LineCapture capture;
     Console console(capture);
     showinfo(console, release);
+    console.finish(); // hands the transcript over
     return capture.take();
 }
 
