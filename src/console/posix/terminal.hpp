@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <termios.h>
 
@@ -14,6 +15,10 @@
 #include "console/system.hpp"
 
 namespace qvr {
+
+// Every signal a Terminal installs a handler for, so that a test can put
+// the handlers back as they were.
+std::vector<int> terminal_signals();
 
 class Terminal final : public SystemDevice {
 public:
@@ -35,20 +40,32 @@ public:
     void close(const ProgramEnd& end, const Screen& screen) override;
 
 private:
-    void enter_raw_mode();
+    // Job control: the terminal is the program's only while its process
+    // group is the terminal's foreground group.
+    bool in_foreground() const;
+    bool claim_terminal(); // false when the program cannot be brought to the foreground
+    void take_terminal();
+    void give_back_terminal();
+    void suspend(int number); // asked to stop: gives the terminal back, stops, then resumes
+    void resume();  // continued: takes the terminal back if it may, and repaints it whole
+
     void read_window_size();
     void flush();
     void send(std::string_view bytes);
     bool take_signals(); // false when a signal ends the wait
     bool hold_signals(); // true when a held signal ends the program
+    bool take_held(int number);
 
     int in_fd_;
     int out_fd_;
     bool in_tty_ = false;
     bool out_tty_ = false;
     bool out_fifo_ = false;
+    bool owns_terminal_ = true; // false while in the background
+    bool saved_known_ = false;  // saved_ holds the terminal's own settings
     bool raw_ = false;
     termios saved_{};
+    termios raw_settings_{};
     std::unique_ptr<Display> display_; // chosen once, by whether the output is a terminal
     const Screen* screen_ = nullptr;
     std::string pending_out_;
