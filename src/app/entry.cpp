@@ -26,7 +26,7 @@ int run_main(int argc, char** argv)
     Program program(console);
     const ProgramEnd end = program.run();
     device->close(end, console.screen());
-    return end_process(end);
+    return end_process(device->final_end(end));
 }
 
 } // namespace qvr

@@ -80,4 +80,18 @@ err=$(cat "$errfile"); rm -f "$errfile"
 [ "$rc" = 141 ] || fail "closed output: status $rc, expected the end by SIGPIPE (141)"
 [ -z "$err" ] || fail "closed output was not quiet: $err"
 
+# Output that cannot be written: a full disk ends the program with a line on
+# stderr that names the error, and status 3, not the end of input's 1. A
+# file over the size limit ends it as SIGXFSZ would.
+errfile="${TMPDIR:-/tmp}/qvr-full-err.$$"
+rc=$(printf '6\n' | LC_ALL=C timeout 5 "$BIN" >/dev/full 2>"$errfile"; echo $?)
+err=$(cat "$errfile"); rm -f "$errfile"
+[ "$rc" = 3 ] || fail "full disk: status $rc, expected 3"
+[ "$err" = 'qvrinfo: cannot write the output: No space left on device' ] || fail "full disk: stderr '$err'"
+outfile="${TMPDIR:-/tmp}/qvr-limit-out.$$"
+rc=$(printf '6\n' | (ulimit -f 0; timeout 5 "$BIN" >"$outfile" 2>"$errfile"); echo $?)
+err=$(cat "$errfile"); rm -f "$errfile" "$outfile"
+[ "$rc" = $((128 + $(kill -l XFSZ))) ] || fail "over the size limit: status $rc, expected the end by SIGXFSZ"
+[ -z "$err" ] || fail "over the size limit: stderr '$err'"
+
 echo "pipes: ok"

@@ -385,7 +385,13 @@ void Terminal::send(std::string_view bytes)
             pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
             ::poll(fds, 2, -1);
         } else if (!(n < 0 && errno == EINTR)) {
-            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
+            // A closed pipe ends the program as SIGPIPE would, quietly, and a
+            // hung-up terminal as the end of its input does; any other
+            // failure (a full disk, an I/O error) is reported.
+            const int error = n < 0 ? errno : EIO;
+            lost_output_ = error == EPIPE ? SIGPIPE : -1;
+            if (error != EPIPE && !(out_tty_ && error == EIO))
+                write_error_ = error;
             hold_signals(); // a signal the write raised (SIGXFSZ) goes first
             return;
         }
@@ -458,6 +464,8 @@ WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
     for (;;) {
         if (!held_signals_.empty() && !take_signals())
             return signal_result_;
+        if (write_error_ != 0)
+            throw ProgramEnd{EndReason::output_failed, write_error_};
         if (lost_output_ != 0) {
             if (lost_output_ < 0)
                 return WaitResult::end;
@@ -525,6 +533,15 @@ void Terminal::close(const ProgramEnd& end, const Screen& screen)
     send(last);
     flush();
     give_back_terminal();
+}
+
+ProgramEnd Terminal::final_end(const ProgramEnd& end) const
+{
+    // Output that failed on the way out is reported, unless a signal ends
+    // the program anyway.
+    if (write_error_ != 0 && end.reason != EndReason::terminated)
+        return ProgramEnd{EndReason::output_failed, write_error_};
+    return end;
 }
 
 } // namespace qvr

@@ -28,6 +28,7 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     void present(const Screen& screen) override;
+    // Throws ProgramEnd (output_failed) once writing the output has failed.
     WaitResult wait(std::string& bytes, int timeout_ms) override;
     void drop_typeahead() override;
     int terminate_code() const override { return signal_; }
@@ -38,6 +39,7 @@ public:
     void on_line_end() override;
 
     void close(const ProgramEnd& end, const Screen& screen) override;
+    ProgramEnd final_end(const ProgramEnd& end) const override;
 
 private:
     // Job control: the terminal is the program's only while its process
@@ -72,6 +74,7 @@ private:
     int signal_ = 0;
     WaitResult signal_result_ = WaitResult::data;
     int lost_output_ = 0;      // non-zero once the output is gone: the signal to end with, or -1
+    int write_error_ = 0;      // the error that made a write fail, other than a closed pipe
     std::string held_signals_; // signal numbers read while output waited, not yet acted on
 };
 
