@@ -35,8 +35,7 @@ volatile std::sig_atomic_t crash_restore_armed = 0;
 // output still shows as EPIPE from write, and one sent from outside still
 // ends the program.
 constexpr int ending_signals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2,
-    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGPOLL // SIGIO, on the systems where its default action ends the process
     SIGPOLL,
 #endif
@@ -128,7 +127,7 @@ void stop_by(int number)
     sigemptyset(&stop.sa_mask);
     stop.sa_handler = SIG_DFL;
     ::sigaction(number, &stop, nullptr);
-    ::raise(number);
+    ::kill(::getpid(), number);
     ::sigaction(number, &kept, nullptr);
 }
 
@@ -318,9 +317,8 @@ void Terminal::suspend(int number)
 {
     // The shell's word on the stop starts a row of its own.
     if (owns_terminal_ && out_tty_ && screen_ != nullptr) {
-        std::string line_end;
-        display_->finish(true, *screen_, line_end);
-        send(line_end);
+        display_->finish(true, *screen_, pending_out_);
+        flush();
     }
     give_back_terminal();
     stop_by(number);

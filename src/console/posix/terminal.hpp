@@ -49,7 +49,7 @@ private:
     void take_terminal();
     void give_back_terminal();
     void suspend(int number); // asked to stop: gives the terminal back, stops, then resumes
-    void resume();  // continued: takes the terminal back if it may, and repaints it whole
+    void resume();            // continued: takes the terminal back if it may, and repaints it whole
 
     void read_window_size();
     void flush();
