@@ -2,13 +2,13 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake and zlib
+#   ensure-deps.sh build   - compiler, CMake, zlib and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
-#                            strace; without the last two the benchmark
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind
+#                            and strace; without the last two the benchmark
 #                            leaves out the rows that need them
 set -euo pipefail
 mode=${1:-build}
@@ -18,6 +18,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
@@ -31,6 +32,7 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+  command -v zip >/dev/null 2>&1 || missing+=(zip)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
@@ -60,7 +62,7 @@ echo "Missing: ${missing[*]}" >&2
 echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
-  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 &&
+  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
     command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1
