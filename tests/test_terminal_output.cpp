@@ -88,6 +88,7 @@ TEST(FailedOutputAtTheEnd, IsReportedOverTheEndItself)
         qvr::Terminal terminal(in[0], out);
         qvr::Console console(terminal);
         console.write("last words");
+        console.finish(); // as the program does: the transcript reaches the terminal here
         const qvr::ProgramEnd end{qvr::EndReason::exit_option, 0};
         terminal.close(end, console.screen());
         const qvr::ProgramEnd reported = terminal.final_end(end);
