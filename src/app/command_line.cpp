@@ -1,0 +1,57 @@
+#include "app/command_line.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/arguments.hpp"
+#include "app/command_table.hpp"
+#include "app/usage.hpp"
+#include "app/usage_error.hpp"
+
+namespace qvr {
+
+namespace {
+
+bool names_existing_file(std::string_view arg)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(arg), error);
+}
+
+CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, Output& err)
+{
+    const std::string_view first = args.front();
+    if (first == "--help" || first == "-h") {
+        out.write(usage_text());
+        return {};
+    }
+    if (first == "--version" || first == "-V") {
+        out.line(version_text());
+        return {};
+    }
+    if (const Command* command = find_command(first))
+        return {command->run({args.subspan(1), out, err})};
+    if (first.starts_with('-') && first != "-")
+        throw UsageError("unknown option " + quoted(first));
+    // A command's name wins over a file of that name; other arguments are
+    // files when the first one is.
+    if (!names_existing_file(first))
+        throw UsageError("unknown command " + quoted(first));
+    return {identify_files(args, false, out, err), true};
+}
+
+} // namespace
+
+CommandLineResult run_command_line(std::span<const std::string_view> args, Output& out, Output& err)
+{
+    try {
+        return dispatch(args, out, err);
+    } catch (const UsageError& e) {
+        err.write("qvrinfo: ");
+        err.line(e.what());
+        err.line(try_help);
+        return {ExitStatus::failed};
+    }
+}
+
+} // namespace qvr
