@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The scan command over a collection made here with the zip command and
 # qvr_make_image: the report and the JSON against what the files hold, the
-# same output whatever the jobs, --rename and what it must never touch, a
-# large tree under a tight descriptor limit, and the progress line on a
-# terminal but not through a pipe.
+# same output whatever the jobs, --rename and what it must never touch, and
+# the progress line on a terminal but not through a pipe. The large trees
+# are in test_scan_trees.sh.
 source "$(dirname "$0")/lib.sh" "$1"
 MAKE_IMAGE=${QVR_MAKE_IMAGE:-$(dirname "$QVR_BIN")/tests/support/qvr_make_image}
 [ -x "$MAKE_IMAGE" ] || e2e_fail "no qvr_make_image at $MAKE_IMAGE"
@@ -209,29 +209,6 @@ ln -s "$C/b" "$E2E_DIR/link-to-b"
 scan "$E2E_DIR/link-to-b" "$C/b/bugs.v64" >"$E2E_DIR/out" 2>&1
 [ $? = 1 ] || fail "a link given as PATH is followed"
 grep -qF "Summary: files 3, images 3," "$E2E_DIR/out" || fail "link as PATH: $(tail -2 "$E2E_DIR/out")"
-
-# --- 100,000 files under ulimit -n 64 with four jobs --------------------
-BIG=$E2E_DIR/big
-python3 - "$BIG" "$W/homebrew.z64" <<'PY'
-import os, shutil, sys
-root = sys.argv[1]
-for folder in range(100):
-    path = os.path.join(root, "%03d" % folder)
-    os.makedirs(path)
-    at = os.open(path, os.O_RDONLY)
-    for i in range(1000):
-        f = os.open("f%04d.txt" % i, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644, dir_fd=at)
-        os.write(f, b"not an image\n")
-        os.close(f)
-    os.close(at)
-shutil.copy(sys.argv[2], os.path.join(root, "050", "image.z64"))
-PY
-out=$( (ulimit -n 64 && timeout 120 "$QVR_BIN" scan --jobs 4 "$BIG") 2>&1)
-rc=$?
-[ $rc = 1 ] || fail "100,000 files under ulimit -n 64: status $rc: $(echo "$out" | tail -3)"
-case $out in *"Summary: files 100001, images 1, have 0, intact 0, missing 53,"*"unknown 1, errors 0") ;;
-*) fail "100,000 files: $(echo "$out" | tail -2)" ;;
-esac
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
 SLOW=$E2E_DIR/slow
