@@ -56,6 +56,8 @@ TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
         {{"scan", "--jobs", "0", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '0'\n"},
         {{"scan", "--jobs=4x", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '4x'\n"},
         {{"scan", "-j", "1025", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '1025'\n"},
+        {{"scan", "-j0", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '0'\n"},
+        {{"scan", "-jx", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not 'x'\n"},
         {{"scan", "--jobs", "-1", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '-1'\n"},
         {{"scan", "--rename=yes", "."}, "qvrinfo: scan: option '--rename' takes no value\n"},
         {{"scan", "--fast", "."}, "qvrinfo: scan: unknown option '--fast'\n"},
@@ -71,10 +73,17 @@ TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
 TEST(ScanCommand, AnEmptyFolderIsACompleteAnswerWithStatusZero)
 {
     TempTree tree;
-    const CommandRun result = run({"scan", "--jobs", "2", tree.root()});
-    EXPECT_EQ(result.status, qvr::ExitStatus::ok);
-    EXPECT_NE(result.out.find("Missing releases (53):\n"), std::string::npos);
-    EXPECT_EQ(result.err, "");
+    // Every spelling of the jobs option.
+    const std::vector<std::vector<std::string>> option_sets = {{"--jobs", "2"}, {"--jobs=2"}, {"-j", "2"}, {"-j2"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::vector<std::string> args{"scan"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(tree.root());
+        const CommandRun result = run(args);
+        EXPECT_EQ(result.status, qvr::ExitStatus::ok) << options.back();
+        EXPECT_NE(result.out.find("Missing releases (53):\n"), std::string::npos) << options.back();
+        EXPECT_EQ(result.err, "") << options.back();
+    }
 }
 
 TEST(ScanCommand, StatusOneForAModifiedReleaseAndTwoForAnUnreadablePath)

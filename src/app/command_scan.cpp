@@ -61,6 +61,8 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
             parsed.jobs = parse_jobs(args[++i]);
         } else if (arg.starts_with("--jobs=")) {
             parsed.jobs = parse_jobs(arg.substr(7));
+        } else if (arg.starts_with("-j")) {
+            parsed.jobs = parse_jobs(arg.substr(2)); // -j4, as make and its kin take it
         } else if (arg.starts_with("--json=") || arg.starts_with("--rename=") || arg.starts_with("--help=")) {
             throw UsageError("scan: option " + quoted(arg.substr(0, arg.find('='))) + " takes no value");
         } else {
