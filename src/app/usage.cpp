@@ -21,7 +21,7 @@ std::string usage_text()
         "\n"
         "Options:\n"
         "  --json         one JSON document on standard output, errors included\n"
-        "  --jobs N       scan: share the work among N threads (default: the cores)\n"
+        "  -j, --jobs N   scan: share the work among N threads (default: the cores)\n"
         "  --rename       scan: give renamed archives their release names back,\n"
         "                 never replacing a file\n"
         "  --             ends the options: what follows is an operand\n"
