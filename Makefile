@@ -4,7 +4,8 @@
 # make package - build the Debian package into $(BUILD)/
 # make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
 # make format - format the sources in place
-# make bench  - measure qvrinfo against the least a program can do; prints one table
+# make bench  - measure qvrinfo against the least a program can do; prints its tables
+#               (a quick scan benchmark: make bench SCAN_BENCH="--count 1000 --samples 1")
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 BUILD ?= build
@@ -98,6 +99,8 @@ bench: build
 	@bash tools/ensure-deps.sh bench
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
 	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-identify bench/reference_identify.c -lz
+	@python3 bench/scan.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference-identify $(SCAN_BENCH)
 
 # A report ends the program with status 86, which no test expects, so an
 # end-to-end test fails on it too. Leak checks need ptrace, which some

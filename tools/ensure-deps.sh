@@ -7,9 +7,9 @@
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
-#                            strace; without the last two the benchmark
-#                            leaves out the rows that need them
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind,
+#                            strace and GNU time; without the last three
+#                            the benchmarks leave out the rows that need them
 set -euo pipefail
 mode=${1:-build}
 
@@ -32,6 +32,7 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+  [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
