@@ -265,6 +265,7 @@ def main():
     scan_speedup = median['scan --jobs 1'] / median['scan, every core']
     single = median['scan --jobs 1'] / median['reference, one process']
     rows = [
+        ('cores of the machine', '%d' % cores, '', ''),
         ('reference over every file, one process', '%.2f s' % median['reference, one process'], '', ''),
         ('reference, %d processes side by side' % cores, '%.2f s' % median['reference, one per core'], '', ''),
         ('scan --jobs 1', '%.2f s' % median['scan --jobs 1'], '', ''),
