@@ -109,8 +109,8 @@ protected:
         files.push_back(with_images("trained.v64", {image("trained.v64", std::nullopt, &release(1), false)}));
         files.push_back(with_images("homebrew.z64", {image("homebrew.z64", std::nullopt, nullptr, true)}));
         files.push_back(failed("broken.zip", FileOutcome::damaged, "damaged archive: bad central directory"));
-        files.push_back(with_images("short.zip", {image("short.zip", "a.z64", &release(2), std::nullopt,
-                                                        ImageFault::too_short)}));
+        files.push_back(
+            with_images("short.zip", {image("short.zip", "a.z64", &release(2), std::nullopt, ImageFault::too_short)}));
         // A bad member makes the whole archive an error, its good member included.
         files.push_back(
             with_images("two.zip", {image("two.zip", "a.z64", &release(3), true),

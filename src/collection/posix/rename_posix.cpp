@@ -61,8 +61,7 @@ std::string_view folder_part(std::string_view path)
 // Runs how(folder, from, to) on the whole paths, and where they are too
 // long for the system (a tree 1,000 levels deep) and share one folder, on
 // their names inside that folder, opened in steps.
-template <class How>
-RenameResult with_names_the_system_takes(const std::string& from, const std::string& to, How how)
+template <class How> RenameResult with_names_the_system_takes(const std::string& from, const std::string& to, How how)
 {
     RenameResult result = how(AT_FDCWD, from.c_str(), to.c_str());
     const std::string_view folder = folder_part(from);
