@@ -102,6 +102,24 @@ TEST_F(ScanText, ListsTheRenamesDoneAndShowsTheArchiveUnderItsNewName)
     EXPECT_NE(report.find("duplicates 1, renamed 1,"), std::string::npos);
 }
 
+TEST(ScanTextRenamed, ListsAnArchiveOfSeveralReleasesOnceWithEachZipName)
+{
+    TempTree tree;
+    using qvr::test::release_image;
+    qvr::test::write_bytes(tree, "both.zip",
+                           qvr::test::build_zip({{.name = "a.z64", .data = release_image(0)},
+                                                 {.name = "a2.z64", .data = release_image(0)},
+                                                 {.name = "b.z64", .data = release_image(1)}}));
+    qvr::test::write_bytes(tree, "other.zip", qvr::test::zip_of("a.z64", release_image(0)));
+    const std::vector<std::string> paths{tree.root()};
+    const std::string report = qvr::scan_report_text(qvr::scan_collection(paths, {.jobs = 2}));
+    const std::string both = "  " + tree.path("both.zip") + "  released as Nil-nj2k.zip, Inc-bugs.zip\n";
+    const std::string other = "  " + tree.path("other.zip") + "  released as Nil-nj2k.zip\n";
+    const std::string section = "Renamed archives (2):\n" + both + other + "\n";
+    EXPECT_NE(report.find(section), std::string::npos) << report;
+    EXPECT_NE(report.find("duplicates 1, renamed 2,"), std::string::npos) << "as many archives as lines";
+}
+
 TEST(ScanTextEmpty, AnEmptyCollectionHasNoneAndEveryReleaseMissing)
 {
     TempTree tree;

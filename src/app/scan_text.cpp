@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "images/escape.hpp"
 
@@ -74,25 +76,37 @@ void add_missing(std::string& out, const ScanReport& report)
             add_release_line(out, *entry.release);
 }
 
+// A renamed archive's line: the zip names of the releases it holds images of.
+struct RenamedArchive {
+    std::string_view file;
+    std::string names;
+    const gameinfo* last_release;
+};
+
 void add_renamed(std::string& out, const ScanReport& report)
 {
-    // One line per archive, though each of its images names the release.
-    std::string lines;
-    std::size_t count = 0;
-    std::string_view last_file;
+    // One line per archive, as the summary counts them: an archive with
+    // images of several releases names each release's zip name once.
+    std::vector<RenamedArchive> archives;
+    std::map<std::string_view, std::size_t> line_of;
     for (const ReleaseImages& entry : report.releases) {
         for (const ImageReport& image : entry.found) {
-            if (!image.renamed || image.file == last_file)
+            if (!image.renamed)
                 continue;
-            last_file = image.file;
-            ++count;
-            lines += "  " + escape_text(image.file) + "  released as " + std::string(entry.release->zipname) + '\n';
+            const auto [at, added] = line_of.try_emplace(image.file, archives.size());
+            if (added) {
+                archives.push_back({image.file, std::string(entry.release->zipname), entry.release});
+            } else if (RenamedArchive& archive = archives[at->second]; archive.last_release != entry.release) {
+                archive.names += ", " + std::string(entry.release->zipname);
+                archive.last_release = entry.release;
+            }
         }
     }
-    if (count == 0)
+    if (archives.empty())
         return;
-    add_heading(out, "Renamed archives", count);
-    out += lines;
+    add_heading(out, "Renamed archives", archives.size());
+    for (const RenamedArchive& archive : archives)
+        out += "  " + escape_text(archive.file) + "  released as " + archive.names + '\n';
 }
 
 void add_renames_done(std::string& out, const ScanReport& report)
