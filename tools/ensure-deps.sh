@@ -7,7 +7,7 @@
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind,
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
 #                            strace and GNU time; without the last three
 #                            the benchmarks leave out the rows that need them
 set -euo pipefail
@@ -32,6 +32,7 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+  command -v zip >/dev/null 2>&1 || missing+=(zip)
   [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
@@ -62,7 +63,7 @@ echo "Missing: ${missing[*]}" >&2
 echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
-  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 &&
+  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
     command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1

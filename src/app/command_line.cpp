@@ -1,22 +1,14 @@
 #include "app/command_line.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/arguments.hpp"
 #include "app/command_table.hpp"
 #include "app/usage.hpp"
 #include "app/usage_error.hpp"
+#include "images/file_source.hpp"
 
 namespace qvr {
 
 namespace {
-
-bool names_existing_file(std::string_view arg)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(arg), error);
-}
 
 CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, Output& err)
 {
@@ -33,11 +25,12 @@ CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, 
         return {command->run({args.subspan(1), out, err})};
     if (first.starts_with('-') && first != "-")
         throw UsageError("unknown option " + quoted(first));
-    // A command's name wins over a file of that name; other arguments are
-    // files when the first one is.
-    if (!names_existing_file(first))
+    // A command's name wins over a file of that name. Files named without a
+    // command (dropped on the program's icon) are identified, their
+    // arguments read as identify reads them.
+    if (!images::names_existing_file(first))
         throw UsageError("unknown command " + quoted(first));
-    return {identify_files(args, false, out, err), true};
+    return {run_identify({args, out, err}), true};
 }
 
 } // namespace
