@@ -61,6 +61,8 @@ TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
         {{"scan", "--jobs", "-1", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '-1'\n"},
         {{"scan", "--rename=yes", "."}, "qvrinfo: scan: option '--rename' takes no value\n"},
         {{"scan", "--fast", "."}, "qvrinfo: scan: unknown option '--fast'\n"},
+        {{"scan", "--j", "4", "."}, "qvrinfo: scan: option '--j' is ambiguous: --json --jobs\n"},
+        {{"scan", "-x", "."}, "qvrinfo: scan: unknown option '-x'\n"},
     };
     for (const Case& c : cases) {
         const CommandRun result = run(c.args);
@@ -74,7 +76,8 @@ TEST(ScanCommand, AnEmptyFolderIsACompleteAnswerWithStatusZero)
 {
     TempTree tree;
     // Every spelling of the jobs option.
-    const std::vector<std::vector<std::string>> option_sets = {{"--jobs", "2"}, {"--jobs=2"}, {"-j", "2"}, {"-j2"}};
+    const std::vector<std::vector<std::string>> option_sets = {{"--jobs", "2"}, {"--jobs=2"},  {"-j", "2"},
+                                                               {"-j2"},         {"--jo", "2"}, {"--ren"}};
     for (const std::vector<std::string>& options : option_sets) {
         std::vector<std::string> args{"scan"};
         args.insert(args.end(), options.begin(), options.end());

@@ -1,3 +1,4 @@
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -39,36 +40,26 @@ unsigned parse_jobs(std::string_view value)
     return jobs;
 }
 
+// The table's order is the index parse_command_args gives back.
+constexpr std::array<CommandOption, 2> scan_options = {{
+    {.name = "jobs", .short_name = 'j', .value = "a number"},
+    {.name = "rename"},
+}};
+constexpr std::size_t jobs_option = 0;
+
 ScanArgs parse_scan_args(std::span<const std::string_view> args)
 {
+    const CommandArgs common = parse_command_args("scan", args, scan_options);
     ScanArgs parsed;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (options_ended || arg == "-" || !arg.starts_with('-')) {
-            parsed.paths.emplace_back(arg);
-        } else if (arg == "--") {
-            options_ended = true;
-        } else if (arg == "--json") {
-            parsed.json = true;
-        } else if (arg == "--rename") {
+    parsed.json = common.json;
+    parsed.help = common.help;
+    for (const auto& [index, value] : common.options) {
+        if (index == jobs_option)
+            parsed.jobs = parse_jobs(value);
+        else
             parsed.rename = true;
-        } else if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-        } else if (arg == "--jobs" || arg == "-j") {
-            if (i + 1 == args.size())
-                throw UsageError("scan: option '--jobs' needs a number");
-            parsed.jobs = parse_jobs(args[++i]);
-        } else if (arg.starts_with("--jobs=")) {
-            parsed.jobs = parse_jobs(arg.substr(7));
-        } else if (arg.starts_with("-j")) {
-            parsed.jobs = parse_jobs(arg.substr(2)); // -j4, as make and its kin take it
-        } else if (arg.starts_with("--json=") || arg.starts_with("--rename=") || arg.starts_with("--help=")) {
-            throw UsageError("scan: option " + quoted(arg.substr(0, arg.find('='))) + " takes no value");
-        } else {
-            throw UsageError("scan: unknown option " + quoted(arg));
-        }
     }
+    parsed.paths.assign(common.operands.begin(), common.operands.end());
     return parsed;
 }
 
