@@ -147,5 +147,23 @@ TEST(CliJson, StringsAreValidUtf8WithControlCharactersEscaped)
     EXPECT_EQ(image.at("file"), tree.path("t\x1b\\xFE.z64"));
 }
 
+TEST(CliJson, TheDocumentIsAsciiSoNoC1ControlOrDelReachesATerminal)
+{
+    TempTree tree;
+    ImageSpec spec;
+    // DEL, CSI as the UTF-8 of U+009B, e acute and a right-to-left override.
+    spec.title =
+        "A\x7f\xc2\x9b"
+        "31mB\xc3\xa9\xe2\x80\xae";
+    const std::string path = put_file(tree, "c1\xc2\x9b.z64", build_image(spec));
+    const CliRun r = run_cli({"identify", "--json", path});
+    for (const char c : r.out)
+        ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(r.out.find(R"("A\u007f\u009b31mB\u00e9\u202e")"), std::string::npos) << r.out;
+    const json image = parsed(r).at(0);
+    EXPECT_EQ(image.at("title"), spec.title);
+    EXPECT_EQ(image.at("file"), tree.path("c1\xc2\x9b.z64"));
+}
+
 } // namespace
 } // namespace qvr::test

@@ -63,7 +63,7 @@ ExitStatus run_find(const CommandContext& context)
 
     const gameinfo* release = release_named(names_of_format(args.operands[1]), args.operands[0]);
     if (args.json)
-        context.out.line((release ? release_json(*release) : nlohmann::json(nullptr)).dump(2));
+        context.out.line(json_text(release ? release_json(*release) : nlohmann::json(nullptr)));
     else if (release == nullptr)
         context.out.line(no_info_text);
     else

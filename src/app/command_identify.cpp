@@ -28,7 +28,7 @@ ExitStatus identify_files(std::span<const std::string_view> files, bool json, Ou
         }
     }
     if (json)
-        out.line(array.dump(2));
+        out.line(json_text(array));
     return status;
 }
 

@@ -52,7 +52,7 @@ ExitStatus run_list(const CommandContext& context)
     nlohmann::json array = nlohmann::json::array();
     for (const gameinfo& release : releases)
         array.push_back(release_json(release));
-    context.out.line(array.dump(2));
+    context.out.line(json_text(array));
     return ExitStatus::ok;
 }
 

@@ -68,7 +68,7 @@ ExitStatus run_show(const CommandContext& context)
             context.out.line(line);
     }
     if (args.json)
-        context.out.line(array.dump(2));
+        context.out.line(json_text(array));
     return status;
 }
 

@@ -86,4 +86,6 @@ void append_file_json(json& array, const images::FileReport& report)
         array.push_back(image_json(image));
 }
 
+std::string json_text(const nlohmann::json& document) { return document.dump(2, ' ', true); }
+
 } // namespace qvr

@@ -3,6 +3,7 @@
 // could not be read. Strings are valid UTF-8: bytes that are not are
 // written as \xNN; control characters are the encoder's to escape.
 
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -27,5 +28,10 @@ nlohmann::json file_error_json(std::string_view file, std::string_view error);
 
 // Every object of one file: its images, or its error.
 void append_file_json(nlohmann::json& array, const images::FileReport& report);
+
+// The document as printed: indented, and in ASCII alone (DEL and every
+// character past ASCII written as \uXXXX), so that no C1 control (U+0080
+// to U+009F, which terminals may obey) reaches a terminal.
+std::string json_text(const nlohmann::json& document);
 
 } // namespace qvr
