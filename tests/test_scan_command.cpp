@@ -169,6 +169,18 @@ TEST_F(ScanJson, GivesUnknownImagesAndErrorsWithTheirOwnKeys)
               (json::array({{{"file", tree_.path("c/broken.zip")}, {"error", "damaged archive: truncated"}}})));
 }
 
+TEST(ScanJsonText, IsAsciiSoNoC1ControlInANameReachesATerminal)
+{
+    TempTree tree;
+    // CSI as the UTF-8 of U+009B, and DEL.
+    qvr::test::write_bytes(tree, "c1\xc2\x9b[2J\x7f.z64", qvr::test::unknown_image(4));
+    const CommandRun result = run({"scan", "--json", tree.root()});
+    for (const char c : result.out)
+        ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(result.out.find(R"(c1\u009b[2J\u007f.z64")"), std::string::npos) << result.out;
+    EXPECT_EQ(json::parse(result.out)["unknown"].at(0)["file"], tree.path("c1\xc2\x9b[2J\x7f.z64"));
+}
+
 TEST_F(ScanJson, NamesThatAreNotUtf8AreEscapedIntoValidStrings)
 {
     qvr::test::write_bytes(tree_, "bad\xff.z64", qvr::test::unknown_image(3));

@@ -6,6 +6,7 @@
 
 #include "app/arguments.hpp"
 #include "app/command_table.hpp"
+#include "app/report_json.hpp"
 #include "app/scan_json.hpp"
 #include "app/scan_text.hpp"
 #include "app/usage.hpp"
@@ -86,7 +87,7 @@ ExitStatus run_scan(const CommandContext& context)
         if (!rename.error.empty())
             context.err.write(rename_refusal_text(rename));
     if (args.json)
-        context.out.line(scan_report_json(report).dump(2));
+        context.out.line(json_text(scan_report_json(report)));
     else
         context.out.write(scan_report_text(report));
     return static_cast<ExitStatus>(scan_exit_status(report));
