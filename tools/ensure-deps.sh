@@ -7,9 +7,9 @@
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind
-#                            and strace; without the last two the benchmark
-#                            leaves out the rows that need them
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
+#                            strace and GNU time; without the last three
+#                            the benchmarks leave out the rows that need them
 set -euo pipefail
 mode=${1:-build}
 
@@ -33,6 +33,7 @@ if [ "$mode" = bench ]; then
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
   command -v zip >/dev/null 2>&1 || missing+=(zip)
+  [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
