@@ -146,7 +146,7 @@ TEST(ScanPaths, AFileGoneSinceTheWalkIsAnErrorAndTheRestIsStillRead)
 
     ASSERT_EQ(report.errors.size(), 1U);
     EXPECT_EQ(report.errors[0].file, tree.path("a.z64"));
-    EXPECT_EQ(report.errors[0].message, "no such file");
+    EXPECT_EQ(report.errors[0].message, "no such file or directory");
     EXPECT_EQ(files_of(report.releases[1]), (std::vector<std::string>{tree.path("b.z64")}));
     EXPECT_EQ(report.counts.files, 2U);
 }

@@ -13,7 +13,7 @@ namespace qvr::images {
 
 struct OpenedSource {
     std::unique_ptr<Source> source; // null when the file could not be opened
-    std::string error;              // "no such file", "is a directory", ...
+    std::string error;              // "no such file or directory", "is a directory", ...
 };
 
 OpenedSource open_source(std::string_view path);

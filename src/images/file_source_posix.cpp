@@ -19,7 +19,7 @@ std::string describe_errno(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return "no such file";
+    case ENOTDIR: return "no such file or directory";
     case EISDIR: return "is a directory";
     case EACCES:
     case EPERM: return "permission denied";
@@ -100,7 +100,7 @@ OpenedSource open_source(std::string_view path)
     if (!standard_input) {
         const std::string name(path);
         if (name.empty() || name.find('\0') != std::string::npos)
-            return {nullptr, "no such file"};
+            return {nullptr, "no such file or directory"};
         fd = open_long_path(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return {nullptr, describe_errno(errno)};
