@@ -18,6 +18,11 @@ struct OpenedSource {
 
 OpenedSource open_source(std::string_view path);
 
+// A file the caller found to be regular (a folder's entry, say): whatever
+// now stands in its place, a FIFO or a device, is not read and never
+// waited on: "not a regular file any more". "-" is a file of that name.
+OpenedSource open_regular_source(std::string_view path);
+
 // Whether something of that name is there (a file, folder, FIFO, device),
 // without opening it: a FIFO would wait for its writer.
 bool names_existing_file(std::string_view path);
