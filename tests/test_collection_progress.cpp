@@ -107,9 +107,9 @@ TEST(ProgressText, IsCutToColumnsBetweenCharacters)
         {"12 of 40 files", 5, "12 of"},
         {"12 of 40 files", 0, ""},
         {"", 3, ""},
-        {"a\xC3\xA9" "b", 2, "a\xC3\xA9"},        // é is two bytes, one character
-        {"\xE2\x82\xAC\xE2\x82\xAC", 1, "\xE2\x82\xAC"}, // € is three
-        {"a\xE2\x82\xAC", 1, "a"},
+        {"a\u00E9b", 2, "a\u00E9"},    // é is two bytes, one character
+        {"\u20AC\u20AC", 1, "\u20AC"}, // € is three
+        {"a\u20AC", 1, "a"},
     };
     for (const CutCase& c : cases)
         EXPECT_EQ(qvr::cut_to_columns(c.text, c.columns), c.kept) << c.text << " in " << c.columns;

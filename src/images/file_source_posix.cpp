@@ -102,7 +102,7 @@ OpenedSource failed(int fd, bool owned, std::string error)
     return {nullptr, std::move(error)};
 }
 
-std::unique_ptr<Source> source_of(int fd, bool standard_input, const struct stat& info)
+OpenedSource opened(int fd, bool standard_input, const struct stat& info)
 {
     std::optional<std::uint64_t> size;
     std::uint64_t base = 0;
@@ -114,7 +114,7 @@ std::unique_ptr<Source> source_of(int fd, bool standard_input, const struct stat
             size = static_cast<std::uint64_t>(info.st_size) - base;
         }
     }
-    return std::make_unique<FileSource>(fd, !standard_input, size, base);
+    return {std::make_unique<FileSource>(fd, !standard_input, size, base), {}};
 }
 
 } // namespace
@@ -136,7 +136,7 @@ OpenedSource open_source(std::string_view path)
         return failed(fd, !standard_input, describe_errno(errno));
     if (S_ISDIR(info.st_mode))
         return failed(fd, !standard_input, "is a directory");
-    return {source_of(fd, standard_input, info), {}};
+    return opened(fd, standard_input, info);
 }
 
 OpenedSource open_regular_source(std::string_view path)
@@ -159,7 +159,7 @@ OpenedSource open_regular_source(std::string_view path)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return failed(fd, true, describe_errno(errno));
-    return {source_of(fd, false, info), {}};
+    return opened(fd, false, info);
 }
 
 bool names_existing_file(std::string_view path)
