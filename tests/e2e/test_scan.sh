@@ -210,6 +210,11 @@ scan "$E2E_DIR/link-to-b" "$C/b/bugs.v64" >"$E2E_DIR/out" 2>&1
 [ $? = 1 ] || fail "a link given as PATH is followed"
 grep -qF "Summary: files 3, images 3," "$E2E_DIR/out" || fail "link as PATH: $(tail -2 "$E2E_DIR/out")"
 
+# A file named "-" is that file: only identify reads standard input for it.
+mkdir "$E2E_DIR/dash" && cp "$W/bugs.v64" "$E2E_DIR/dash/-"
+(cd "$E2E_DIR/dash" && timeout 60 "$QVR_BIN" scan - </dev/null) >"$E2E_DIR/out" 2>&1
+grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "a file named - as PATH: $(tail -2 "$E2E_DIR/out")"
+
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
 SLOW=$E2E_DIR/slow
 mkdir "$SLOW"
