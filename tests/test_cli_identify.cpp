@@ -178,7 +178,7 @@ TEST(CliIdentify, EachBadInputIsNamedAndTheNextFileIsStillRead)
 {
     const Bytes image = build_image({});
     const std::vector<BadInput> cases = {
-        {"missing", [](const TempTree& t) { return t.path("missing.z64"); }, "no such file"},
+        {"missing", [](const TempTree& t) { return t.path("missing.z64"); }, "no such file or directory"},
         {"directory",
          [](const TempTree& t) {
              t.folder("folder.zip");
@@ -256,7 +256,7 @@ TEST(CliIdentify, ControlBytesFromFilesAndTheirNamesAreEscaped)
     EXPECT_TRUE(has_line(r.out, "Member      : x\\x1B[2J.z64")) << r.out;
     EXPECT_NE(r.err.find("name\\x1B[31m.z64: image too short"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("m.zip: x\\x1B[2J.z64: image too short"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("gone\\x9B: no such file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("gone\\x9B: no such file or directory"), std::string::npos) << r.err;
 }
 
 // Intact catalogue images cannot be forged here, so the status of one is

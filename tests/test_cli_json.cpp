@@ -117,7 +117,7 @@ TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
     const json array = parsed(r);
     ASSERT_EQ(array.size(), 2u);
     EXPECT_EQ(keys_of(array[0]), image_keys);
-    EXPECT_EQ(array[0].at("error"), "no such file");
+    EXPECT_EQ(array[0].at("error"), "no such file or directory");
     for (const std::string& key : image_keys) {
         if (key != "file" && key != "error") {
             EXPECT_TRUE(array[0].at(key).is_null()) << key;

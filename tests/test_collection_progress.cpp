@@ -1,5 +1,6 @@
 // The scan's progress line, driven by a fake clock: when it is drawn, how
-// often, what it says and how it is cleared.
+// often, what it says, how it fits the terminal's width and how it is
+// cleared.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,58 @@ TEST(ProgressText, StaysWithinAnEightyColumnLineAtItsWidest)
 {
     const qvr::ProgressCounts widest{999'999, 1'000'000, 999'999'999'999'999};
     EXPECT_LT(qvr::format_progress(widest, 1ms).size(), 80U);
+}
+
+struct CutCase {
+    std::string_view text;
+    std::size_t columns;
+    std::string_view kept;
+};
+
+TEST(ProgressText, IsCutToColumnsBetweenCharacters)
+{
+    const CutCase cases[] = {
+        {"12 of 40 files", 100, "12 of 40 files"},
+        {"12 of 40 files", 14, "12 of 40 files"},
+        {"12 of 40 files", 5, "12 of"},
+        {"12 of 40 files", 0, ""},
+        {"", 3, ""},
+        {"a\u00E9b", 2, "a\u00E9"},    // é is two bytes, one character
+        {"\u20AC\u20AC", 1, "\u20AC"}, // € is three
+        {"a\u20AC", 1, "a"},
+    };
+    for (const CutCase& c : cases)
+        EXPECT_EQ(qvr::cut_to_columns(c.text, c.columns), c.kept) << c.text << " in " << c.columns;
+}
+
+// The width is read at every draw, as a terminal may be resized during a
+// scan; each line leaves the last column free and never wraps.
+TEST(ProgressWidth, EachLineFitsTheWidthTheTerminalHasWhenItIsDrawn)
+{
+    struct Case {
+        std::size_t columns;
+        std::size_t shown; // characters of the line drawn; npos: all of it
+    };
+    const Case cases[] = {
+        {30, 29}, {100, std::string::npos}, {20, 19}, {0, std::string::npos}, {1, 0}, {2, 1},
+    };
+    auto now = Clock::time_point{};
+    std::size_t columns = 0;
+    std::vector<std::string> writes;
+    qvr::ProgressLine line([&](std::string_view bytes) { writes.emplace_back(bytes); }, [&] { return now; },
+                           [&] { return columns; });
+    const qvr::ProgressCounts counts{250, 1000, 12'345'678};
+    for (const Case& c : cases) {
+        columns = c.columns;
+        now += 1s;
+        const std::string whole = qvr::format_progress(counts, now - Clock::time_point{});
+        ASSERT_GT(whole.size(), 29U);
+        const std::size_t before = writes.size();
+        line.update(counts);
+        ASSERT_EQ(writes.size(), before + 1) << "no draw at width " << c.columns;
+        const std::string shown = whole.substr(0, c.shown);
+        EXPECT_EQ(writes.back(), "\r" + shown + "\x1b[K") << "at width " << c.columns;
+    }
 }
 
 } // namespace

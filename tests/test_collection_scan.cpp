@@ -1,11 +1,13 @@
 // The whole scan on trees the tests make: what it finds where, the same
 // result whatever the number of workers, files deeper than the system's
-// path limit, files that vanish or shrink after the walk, and the progress
-// line while it works.
+// path limit, files that vanish, shrink or turn into a FIFO after the
+// walk, and the progress line while it works.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -146,7 +148,44 @@ TEST(ScanPaths, AFileGoneSinceTheWalkIsAnErrorAndTheRestIsStillRead)
 
     ASSERT_EQ(report.errors.size(), 1U);
     EXPECT_EQ(report.errors[0].file, tree.path("a.z64"));
-    EXPECT_EQ(report.errors[0].message, "no such file");
+    EXPECT_EQ(report.errors[0].message, "no such file or directory");
+    EXPECT_EQ(files_of(report.releases[1]), (std::vector<std::string>{tree.path("b.z64")}));
+    EXPECT_EQ(report.counts.files, 2U);
+}
+
+// A FIFO put in a file's place after the walk has no writer: an open that
+// waited for one would never return. The read runs aside so that such a
+// wait fails the test, and a writer coming and going then frees it.
+TEST(ScanPaths, AFileSwappedForAFifoSinceTheWalkIsAnErrorNotAWait)
+{
+    TempTree tree;
+    qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
+    qvr::test::write_bytes(tree, "b.z64", qvr::test::release_image(1));
+    const std::vector<std::string> paths{tree.root()};
+    const qvr::WalkResult walk = qvr::walk_paths(paths);
+    ASSERT_EQ(walk.files.size(), 2U);
+    ASSERT_EQ(unlink(tree.path("a.z64").c_str()), 0);
+    tree.fifo("a.z64");
+
+    auto scanned = std::async(std::launch::async, [&walk] {
+        qvr::images::WorkBuffer work;
+        std::atomic<std::uint64_t> bytes_read{0};
+        std::vector<qvr::ScannedFile> files;
+        for (std::size_t i = 0; i < walk.files.size(); ++i)
+            files.push_back(qvr::scan_file(walk.files[i], work, bytes_read));
+        return files;
+    });
+    if (scanned.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int writer = open(tree.path("a.z64").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        FAIL() << "the scan's open waited for the FIFO's writer";
+    }
+    const qvr::ScanReport report = qvr::build_scan_report(walk, scanned.get());
+
+    ASSERT_EQ(report.errors.size(), 1U);
+    EXPECT_EQ(report.errors[0].file, tree.path("a.z64"));
+    EXPECT_EQ(report.errors[0].message, "not a regular file any more");
     EXPECT_EQ(files_of(report.releases[1]), (std::vector<std::string>{tree.path("b.z64")}));
     EXPECT_EQ(report.counts.files, 2U);
 }

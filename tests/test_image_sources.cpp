@@ -65,8 +65,8 @@ TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
         const char* error;
     };
     const std::vector<Case> cases{
-        {(dir_ / "missing.z64").string(), FileOutcome::unreadable, "no such file"},
-        {(dir_ / "missing" / "x.z64").string(), FileOutcome::unreadable, "no such file"},
+        {(dir_ / "missing.z64").string(), FileOutcome::unreadable, "no such file or directory"},
+        {(dir_ / "missing" / "x.z64").string(), FileOutcome::unreadable, "no such file or directory"},
         {dir_.string(), FileOutcome::unreadable, "is a directory"},
         {empty, FileOutcome::empty, "empty file"},
         {text, FileOutcome::not_image, "not a cartridge image or zip archive"},

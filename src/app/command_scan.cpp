@@ -78,8 +78,9 @@ ExitStatus run_scan(const CommandContext& context)
 
     // Progress only where someone watches it: standard error a terminal.
     std::optional<ProgressLine> progress;
+    auto now = [] { return ProgressLine::Clock::now(); };
     if (standard_error_is_terminal())
-        progress.emplace(write_standard_error, [] { return ProgressLine::Clock::now(); });
+        progress.emplace(write_standard_error, now, standard_error_columns);
     const ScanReport report = scan_collection(
         args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
 

@@ -35,7 +35,21 @@ std::string format_progress(const ProgressCounts& counts, std::chrono::steady_cl
     return text;
 }
 
-ProgressLine::ProgressLine(Sink sink, Now now) : sink_(std::move(sink)), now_(std::move(now)), start_(now_()) {}
+std::string_view cut_to_columns(std::string_view text, std::size_t columns)
+{
+    std::size_t end = 0;
+    for (std::size_t taken = 0; end < text.size(); ++end) {
+        const bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (starts_character && taken++ == columns)
+            break;
+    }
+    return text.substr(0, end);
+}
+
+ProgressLine::ProgressLine(Sink sink, Now now, Columns columns)
+    : sink_(std::move(sink)), now_(std::move(now)), columns_(std::move(columns)), start_(now_())
+{
+}
 
 void ProgressLine::update(const ProgressCounts& counts)
 {
@@ -44,8 +58,14 @@ void ProgressLine::update(const ProgressCounts& counts)
     const Clock::time_point now = now_();
     if (now - start_ < quiet_start || (drawn_ && now - last_draw_ < min_interval))
         return;
+    const std::size_t known = columns_ ? columns_() : 0;
+    const std::size_t width = known > 0 ? known : unknown_width_columns;
+    // A line that wrapped would leave its first rows behind at the next
+    // redraw. The last column stays free too: a character written there
+    // leaves the cursor waiting to wrap, where the erase would take it.
+    const std::string text = format_progress(counts, now - start_);
     std::string line = "\r";
-    line += format_progress(counts, now - start_);
+    line += cut_to_columns(text, width - 1);
     line += "\x1b[K"; // a shorter line leaves no tail of the last one
     sink_(line);
     last_draw_ = now;

@@ -10,7 +10,7 @@ namespace qvr {
 
 ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read)
 {
-    images::FileReport report = images::identify_file(path, work);
+    images::FileReport report = images::identify_regular_file(path, work);
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:

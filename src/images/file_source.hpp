@@ -13,10 +13,15 @@ namespace qvr::images {
 
 struct OpenedSource {
     std::unique_ptr<Source> source; // null when the file could not be opened
-    std::string error;              // "no such file", "is a directory", ...
+    std::string error;              // "no such file or directory", "is a directory", ...
 };
 
 OpenedSource open_source(std::string_view path);
+
+// A file the caller found to be regular (a folder's entry, say): whatever
+// now stands in its place, a FIFO or a device, is not read and never
+// waited on: "not a regular file any more". "-" is a file of that name.
+OpenedSource open_regular_source(std::string_view path);
 
 // Whether something of that name is there (a file, folder, FIFO, device),
 // without opening it: a FIFO would wait for its writer.

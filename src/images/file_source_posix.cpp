@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ std::string describe_errno(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return "no such file";
+    case ENOTDIR: return "no such file or directory";
     case EISDIR: return "is a directory";
     case EACCES:
     case EPERM: return "permission denied";
@@ -91,32 +92,18 @@ private:
     std::uint64_t base_; // where standard input stood when it was handed over
 };
 
-} // namespace
+bool is_usable_name(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
-OpenedSource open_source(std::string_view path)
+// Closes what was opened here (standard input stays open) and says why.
+OpenedSource failed(int fd, bool owned, std::string error)
 {
-    const bool standard_input = path == "-";
-    int fd = STDIN_FILENO;
-    if (!standard_input) {
-        const std::string name(path);
-        if (name.empty() || name.find('\0') != std::string::npos)
-            return {nullptr, "no such file"};
-        fd = open_long_path(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return {nullptr, describe_errno(errno)};
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        if (!standard_input)
-            ::close(fd);
-        return {nullptr, describe_errno(error)};
-    }
-    if (S_ISDIR(info.st_mode)) {
-        if (!standard_input)
-            ::close(fd);
-        return {nullptr, "is a directory"};
-    }
+    if (owned)
+        ::close(fd);
+    return {nullptr, std::move(error)};
+}
+
+OpenedSource opened(int fd, bool standard_input, const struct stat& info)
+{
     std::optional<std::uint64_t> size;
     std::uint64_t base = 0;
     if (S_ISREG(info.st_mode)) {
@@ -130,11 +117,56 @@ OpenedSource open_source(std::string_view path)
     return {std::make_unique<FileSource>(fd, !standard_input, size, base), {}};
 }
 
+} // namespace
+
+OpenedSource open_source(std::string_view path)
+{
+    const bool standard_input = path == "-";
+    int fd = STDIN_FILENO;
+    if (!standard_input) {
+        const std::string name(path);
+        if (!is_usable_name(name))
+            return {nullptr, "no such file or directory"};
+        fd = open_long_path(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return {nullptr, describe_errno(errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failed(fd, !standard_input, describe_errno(errno));
+    if (S_ISDIR(info.st_mode))
+        return failed(fd, !standard_input, "is a directory");
+    return opened(fd, standard_input, info);
+}
+
+OpenedSource open_regular_source(std::string_view path)
+{
+    const std::string name(path);
+    if (!is_usable_name(name))
+        return {nullptr, "no such file or directory"};
+    // Without O_NONBLOCK, a FIFO now in the file's place would hold the
+    // open until a writer came, which may be never.
+    const int fd = open_long_path(name, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {nullptr, describe_errno(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failed(fd, true, describe_errno(errno));
+    if (S_ISDIR(info.st_mode))
+        return failed(fd, true, "is a directory");
+    if (!S_ISREG(info.st_mode))
+        return failed(fd, true, "not a regular file any more");
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failed(fd, true, describe_errno(errno));
+    return opened(fd, false, info);
+}
+
 bool names_existing_file(std::string_view path)
 {
     const std::string name(path);
     struct stat info {};
-    return !name.empty() && name.find('\0') == std::string::npos && ::stat(name.c_str(), &info) == 0;
+    return is_usable_name(name) && ::stat(name.c_str(), &info) == 0;
 }
 
 } // namespace qvr::images

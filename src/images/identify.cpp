@@ -106,6 +106,17 @@ void identify_stream(Source& source, std::string_view archive_name, WorkBuffer& 
     set_outcome(report, FileOutcome::not_image, "not a cartridge image or zip archive");
 }
 
+FileReport identify_opened(OpenedSource opened, std::string_view path, WorkBuffer& work)
+{
+    if (!opened.source) {
+        FileReport report;
+        report.file = std::string(path);
+        set_outcome(report, FileOutcome::unreadable, std::move(opened.error));
+        return report;
+    }
+    return identify_source(*opened.source, path, work);
+}
+
 } // namespace
 
 FileReport identify_source(Source& source, std::string_view name, WorkBuffer& work)
@@ -130,14 +141,12 @@ FileReport identify_source(Source& source, std::string_view name, WorkBuffer& wo
 
 FileReport identify_file(std::string_view path, WorkBuffer& work)
 {
-    OpenedSource opened = open_source(path);
-    if (!opened.source) {
-        FileReport report;
-        report.file = std::string(path);
-        set_outcome(report, FileOutcome::unreadable, std::move(opened.error));
-        return report;
-    }
-    return identify_source(*opened.source, path, work);
+    return identify_opened(open_source(path), path, work);
+}
+
+FileReport identify_regular_file(std::string_view path, WorkBuffer& work)
+{
+    return identify_opened(open_regular_source(path), path, work);
 }
 
 } // namespace qvr::images

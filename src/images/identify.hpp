@@ -14,6 +14,10 @@ namespace qvr::images {
 // Standard input for "-".
 FileReport identify_file(std::string_view path, WorkBuffer& work);
 
+// A file the caller found to be regular, opened by open_regular_source:
+// a FIFO put in its place since is an error, not a wait for its writer.
+FileReport identify_regular_file(std::string_view path, WorkBuffer& work);
+
 // name is what the reports call the file; an archive's image is "renamed"
 // against the last part of it, except for "-" (standard input has no name).
 FileReport identify_source(Source& source, std::string_view name, WorkBuffer& work);

@@ -110,7 +110,7 @@ mkdir "$T/folder.zip"
 run 2 identify /dev/zero "$T/folder.zip" "$T/missing.z64" "$T/empty.z64" "$T/a.z64"
 err_is "qvrinfo: /dev/zero: not a cartridge image or zip archive
 qvrinfo: $T/folder.zip: is a directory
-qvrinfo: $T/missing.z64: no such file
+qvrinfo: $T/missing.z64: no such file or directory
 qvrinfo: $T/empty.z64: empty file"
 out_has "Verdict     : intact"
 if [ "$(id -u)" = 0 ]; then
@@ -128,12 +128,12 @@ run 2 identify "$T/"$'name\e]0;x\a.z64' "$T/title.z64" $'gone\e[31m'
 no_escape
 out_has "File        : $T/name\\x1B]0;x\\x07.z64"
 out_has 'Title       : T\x1B[2JX'
-err_is "qvrinfo: gone\\x1B[31m: no such file"
+err_is "qvrinfo: gone\\x1B[31m: no such file or directory"
 run 2 identify --json "$T/"$'name\e]0;x\a.z64' "$T/title.z64" $'gone\e[31m'
 no_escape
 [ -s "$T/err" ] && fail "stderr in JSON mode"
 if command -v python3 >/dev/null; then
-  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert len(d) == 3 and d[2]["error"] == "no such file"' \
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert len(d) == 3 and d[2]["error"] == "no such file or directory"' \
     "$T/out" || fail "not the JSON document expected"
 fi
 echo "PASS"

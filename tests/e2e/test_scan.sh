@@ -2,8 +2,8 @@
 # The scan command over a collection made here with the zip command and
 # qvr_make_image: the report and the JSON against what the files hold, the
 # same output whatever the jobs, --rename and what it must never touch, and
-# the progress line on a terminal but not through a pipe. The large trees
-# are in test_scan_trees.sh.
+# the progress line on a terminal, wide or narrow, but not through a pipe.
+# The large trees are in test_scan_trees.sh.
 source "$(dirname "$0")/lib.sh" "$1"
 MAKE_IMAGE=${QVR_MAKE_IMAGE:-$(dirname "$QVR_BIN")/tests/support/qvr_make_image}
 [ -x "$MAKE_IMAGE" ] || e2e_fail "no qvr_make_image at $MAKE_IMAGE"
@@ -210,6 +210,11 @@ scan "$E2E_DIR/link-to-b" "$C/b/bugs.v64" >"$E2E_DIR/out" 2>&1
 [ $? = 1 ] || fail "a link given as PATH is followed"
 grep -qF "Summary: files 3, images 3," "$E2E_DIR/out" || fail "link as PATH: $(tail -2 "$E2E_DIR/out")"
 
+# A file named "-" is that file: only identify reads standard input for it.
+mkdir "$E2E_DIR/dash" && cp "$W/bugs.v64" "$E2E_DIR/dash/-"
+(cd "$E2E_DIR/dash" && timeout 60 "$QVR_BIN" scan - </dev/null) >"$E2E_DIR/out" 2>&1
+grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "a file named - as PATH: $(tail -2 "$E2E_DIR/out")"
+
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
 SLOW=$E2E_DIR/slow
 mkdir "$SLOW"
@@ -243,6 +248,29 @@ e2e_screen | grep -q "files/s" && e2e_fail "the progress line was not cleared"
 grep -qaE $'\r[0-9]+ of 2500 files, [0-9.]+ MB read, [0-9]+ files/s, [0-9:-]+ left\e\\[K' "$E2E_DIR/pane" ||
   fail "no progress line in the pane: $(head -c 300 "$E2E_DIR/pane" | cat -A)"
 grep -qF "files 2500, images 2500," "$E2E_DIR/slow-out" || fail "the slow scan's report"
+e2e_stop
+
+# On a terminal narrower than the line: each draw cut to fit, the last
+# column left free, so no row wraps and none stays behind once cleared.
+E2E_STARTS=$((E2E_STARTS + 1))
+E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
+rm -f "$E2E_DIR/rc" "$E2E_DIR/go"
+e2e_tmux new-session -d -x 30 -y 10 -s qvr "bash --noprofile --norc $E2E_DIR/progress.sh" || fail "tmux did not start"
+e2e_tmux set-option -t qvr status off >/dev/null
+e2e_tmux pipe-pane -o -t qvr "cat >>$E2E_DIR/narrow-pane" || fail "pipe-pane"
+touch "$E2E_DIR/go"
+e2e_wait_for " of 2500 files, "
+e2e_expect_status 1
+narrow_cleared() { [ "$(tail -c 4 "$E2E_DIR/narrow-pane" 2>/dev/null | od -An -c | tr -d ' ')" = '\r033[K' ]; }
+e2e_poll "the narrow line cleared last" narrow_cleared
+e2e_screen | grep -q '[^[:space:]]' && e2e_fail "rows of the progress line left on a narrow terminal"
+python3 - "$E2E_DIR/narrow-pane" <<'PY' || fail "a progress line wider than 29 columns: $(head -c 300 "$E2E_DIR/narrow-pane" | cat -A)"
+import re, sys
+lines = re.findall(rb"\r([^\r\x1b]*)\x1b\[K", open(sys.argv[1], "rb").read())
+drawn = [line for line in lines if line]
+assert drawn and all(len(line) <= 29 for line in drawn), drawn
+assert any(len(line) == 29 for line in drawn), drawn
+PY
 e2e_stop
 
 echo "PASS"

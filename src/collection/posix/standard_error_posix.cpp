@@ -1,5 +1,6 @@
 #include <cerrno>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "collection/standard_error.hpp"
@@ -7,6 +8,14 @@
 namespace qvr {
 
 bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+std::size_t standard_error_columns()
+{
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
 
 void write_standard_error(std::string_view bytes) noexcept
 {
