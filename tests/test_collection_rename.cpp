@@ -1,50 +1,17 @@
-// Renaming without replacing: both the system's no-replace rename and the
-// link-then-unlink fallback refuse any taken name and leave both files as
-// they were.
+// Renaming without replacing: every way the platform has refuses any taken
+// name and leaves both files as they were.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "collection/posix/rename_link.hpp"
 #include "collection/rename.hpp"
+#include "rename_fixture.hpp"
+#include "support/platform.hpp"
 #include "support/temp_tree.hpp"
 
-using qvr::test::read_whole;
-using qvr::test::TempTree;
-
+namespace qvr::test {
 namespace {
-
-using RenameFunction = qvr::RenameResult (*)(const std::string&, const std::string&);
-
-struct Way {
-    const char* name;
-    RenameFunction rename;
-};
-
-class Rename : public ::testing::TestWithParam<Way> {
-protected:
-    qvr::RenameResult rename(const std::string& from, const std::string& to)
-    {
-        return GetParam().rename(tree_.path(from), tree_.path(to));
-    }
-    bool exists(const std::string& relative) const
-    {
-        struct stat st {};
-        return lstat(tree_.path(relative).c_str(), &st) == 0;
-    }
-    std::string link_target(const std::string& relative) const
-    {
-        char target[256] = {};
-        const ssize_t size = readlink(tree_.path(relative).c_str(), target, sizeof target - 1);
-        return size < 0 ? "" : std::string(target, static_cast<std::size_t>(size));
-    }
-
-    TempTree tree_;
-};
 
 TEST_P(Rename, RenamesWhenTheNameIsFree)
 {
@@ -67,12 +34,13 @@ TEST_P(Rename, RefusesAnExistingFileAndLeavesBothByteForByte)
 
 TEST_P(Rename, RefusesADanglingSymbolicLinkAndLeavesItPointingWhereItDid)
 {
+    QVR_SKIP_WITHOUT(symbolic_links);
     tree_.file("misnamed.zip", "the archive");
     tree_.symlink("nowhere/at/all", "release.zip");
     const qvr::RenameResult result = rename("misnamed.zip", "release.zip");
     EXPECT_EQ(result.error, "file exists");
     EXPECT_EQ(read_whole(tree_.path("misnamed.zip")), "the archive");
-    EXPECT_EQ(link_target("release.zip"), "nowhere/at/all");
+    EXPECT_EQ(link_target(tree_.path("release.zip")), "nowhere/at/all");
     EXPECT_FALSE(exists("nowhere"));
 }
 
@@ -83,9 +51,8 @@ TEST_P(Rename, SaysWhyWhenTheFileIsMissing)
     EXPECT_FALSE(exists("release.zip"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Rename,
-                         ::testing::Values(Way{"NoReplace", qvr::rename_no_replace},
-                                           Way{"ByLink", qvr::rename_by_link}),
-                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(System, Rename, ::testing::Values(RenameWay{"NoReplace", qvr::rename_no_replace}),
+                         rename_way_name);
 
 } // namespace
+} // namespace qvr::test
