@@ -7,7 +7,10 @@
 # make bench  - measure qvrinfo against the least a program can do; prints one table
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
+# make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
+# make test-windows - that, and its tests run under Wine
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -114,3 +117,15 @@ test-sanitize:
 	ASAN_OPTIONS=$(SANITIZE_OPTIONS):detect_leaks=$$leaks \
 	UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+# Windows: cross-built with mingw-w64, tested under Wine (tools/wine-run.sh
+# is the emulator CTest runs the test programs with).
+.PHONY: windows test-windows
+windows:
+	@bash tools/ensure-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+test-windows: windows
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure

@@ -10,6 +10,9 @@
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
 #                            strace; without the last two the benchmark
 #                            leaves out the rows that need them
+#   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
+#                            threads), zlib and GoogleTest's sources for
+#                            it, and Wine to run what it builds
 set -euo pipefail
 mode=${1:-build}
 
@@ -46,6 +49,13 @@ if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
   command -v cppcheck >/dev/null 2>&1 || missing+=(cppcheck)
+fi
+if [ "$mode" = windows ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+  command -v wine >/dev/null 2>&1 || missing+=(wine)
+  [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Windows part of CI: installs the cross compiler and Wine (through
+# ensure-deps.sh), cross-builds, and runs the test suite under Wine in one
+# fresh prefix made for this run and removed after it.
+#   tools/windows-ci.sh [BUILD_DIR]     (default build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-windows}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash tools/ensure-deps.sh windows
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
+cmake --build "$build" -j"$jobs"
+
+# One prefix for every program run here: making one costs seconds, a run
+# in it a fraction of one. wine-run.sh makes it on first use.
+prefix_dir=$(mktemp -d "${TMPDIR:-/tmp}/qvr-wine-ci.XXXXXX")
+export WINEPREFIX=$prefix_dir/prefix
+cleanup() {
+  for server in /usr/lib/wine/wineserver "$(command -v wineserver || true)"; do
+    if [ -n "$server" ] && [ -x "$server" ]; then "$server" -k 2>/dev/null || true; break; fi
+  done
+  rm -rf "$prefix_dir"
+}
+trap cleanup EXIT
+
+start=$(date +%s)
+ctest --test-dir "$build" --output-on-failure
+echo "windows-ci: tests under Wine took $(($(date +%s) - start)) s"
