@@ -50,6 +50,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
 fi
 
+# On a terminal the program must stay in the terminal's foreground process
+# group, or it cannot read its keys: timeout then leaves it in its own.
+foreground=()
+[ -t 0 ] && foreground=(--foreground)
 status=0
-timeout --kill-after=10 "${QVR_WINE_TIMEOUT:-300}" "$wine" "$@" || status=$?
+timeout "${foreground[@]}" --kill-after=10 "${QVR_WINE_TIMEOUT:-300}" "$wine" "$@" || status=$?
 exit "$status"

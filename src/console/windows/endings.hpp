@@ -1,30 +1,23 @@
 #pragma once
-// How the program ends on Windows, and the exit status of each ending.
+// How the program's endings map to Windows: the ending a console control
+// event asks for, and the exit status of each ending.
 
 #include <cstdint>
 #include <optional>
 
+#include "console/ending.hpp"
+
 namespace qvr {
 
-enum class WindowsEnding : std::uint8_t {
-    exit,          // the user chose Exit
-    end_of_input,  // the piped input ended, or the console input failed
-    output_lost,   // nobody reads the output any more (a closed pipe)
-    ctrl_break,    // Ctrl-C or Ctrl-Break, typed or sent as a control event
-    window_closed, // the console window was closed
-    logoff,        // the user logs off
-    shutdown,      // the system shuts down
-};
-
-// exit 0; end of input and lost output 1; Ctrl-C and Ctrl-Break 255, as
-// on POSIX. A closed window, a logoff and a shutdown give
-// STATUS_CONTROL_C_EXIT, the status Windows gives any console program a
-// control event ends, and would give this one should the system end it
-// before it has ended itself.
-std::uint32_t exit_status(WindowsEnding ending);
+// Exit 0, the end of input 1, Ctrl-C and Ctrl-Break 255, as on POSIX. A
+// closed window, a logoff and a shutdown give STATUS_CONTROL_C_EXIT, the
+// status Windows gives any console program a control event ends, and would
+// give this one should the system end it before it has ended itself.
+std::uint32_t windows_exit_status(const ProgramEnd& end);
 
 // The ending a console control event (CTRL_*_EVENT) asks for; none for an
-// event this program leaves to the next handler.
-std::optional<WindowsEnding> ending_for_control_event(std::uint32_t event);
+// event this program leaves to the next handler. A closed window, a logoff
+// and a shutdown end it as terminated, with the event as the code.
+std::optional<ProgramEnd> ending_for_control_event(std::uint32_t event);
 
 } // namespace qvr
