@@ -66,6 +66,19 @@ TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
     }
 }
 
+TEST_F(ImageFiles, NamesBeyondAsciiOpen)
+{
+    // A folder and a file named in three-byte and four-byte characters: on
+    // Windows, names the system keeps in UTF-16, surrogate pairs included.
+    tree_.folder("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0");
+    const std::string path =
+        write("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0/\xf0\x9f\x8e\xae \xc3\xa9t\xc3\xa9.z64", build_image({}));
+    const auto report = images::identify_file(path, work_);
+    EXPECT_EQ(report.outcome, FileOutcome::images) << report.error;
+    EXPECT_EQ(report.file, path);
+    EXPECT_EQ(only_image(report).intact, true);
+}
+
 TEST_F(ImageFiles, UnreadableFileIsPermissionDenied)
 {
     QVR_SKIP_WITHOUT(unreadable_files);

@@ -16,6 +16,33 @@ std::string utf8_of(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+// Removes a folder and all in it by its "\\?\" path. Links and junctions
+// are removed themselves, never followed.
+bool remove_extended(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return DeleteFileW(path.c_str()) != 0;
+    bool removed = true;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        WIN32_FIND_DATAW entry;
+        const HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring_view name = entry.cFileName;
+                if (name != L"." && name != L"..")
+                    removed = remove_extended(path + L"\\" + entry.cFileName) && removed;
+            } while (FindNextFileW(find, &entry));
+            FindClose(find);
+        }
+    }
+    return RemoveDirectoryW(path.c_str()) != 0 && removed;
+}
+
 } // namespace
 
 std::string make_temporary_root()
@@ -33,12 +60,11 @@ std::string make_temporary_root()
 
 bool remove_tree(const std::string& root)
 {
-    // The extended-length form reaches files deeper than MAX_PATH.
+    // The extended-length form reaches files deeper than MAX_PATH, which the
+    // C++ library's remove_all does not.
     std::filesystem::path absolute = std::filesystem::absolute(file_path(root));
     absolute.make_preferred();
-    std::error_code error;
-    std::filesystem::remove_all(L"\\\\?\\" + absolute.wstring(), error);
-    return !error;
+    return remove_extended(L"\\\\?\\" + absolute.wstring());
 }
 
 void TempTree::symlink(std::string_view target, std::string_view relative) const
