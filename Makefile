@@ -8,7 +8,9 @@
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 # make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
-# make test-windows - that, and its tests run under Wine
+# make test-windows - that, its tests run under Wine, and the piped sessions
+#                     compared with the POSIX build's
+# make package-windows - the Windows ZIP into $(WINDOWS_BUILD)/
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
@@ -120,12 +122,17 @@ test-sanitize:
 
 # Windows: cross-built with mingw-w64, tested under Wine (tools/wine-run.sh
 # is the emulator CTest runs the test programs with).
-.PHONY: windows test-windows
+.PHONY: windows test-windows package-windows
 windows:
 	@bash tools/ensure-deps.sh windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-test-windows: windows
+test-windows: windows build
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	bash tools/compare-sessions.sh tests/sessions/piped.txt $(BUILD)/qvrinfo -- \
+		tools/wine-run.sh $(WINDOWS_BUILD)/qvrinfo.exe
+
+package-windows: windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP

@@ -12,7 +12,8 @@
 #                            leaves out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
 #                            threads), zlib and GoogleTest's sources for
-#                            it, and Wine to run what it builds
+#                            it, Wine to run what it builds, and groff for
+#                            the manual in the ZIP
 set -euo pipefail
 mode=${1:-build}
 
@@ -56,6 +57,7 @@ if [ "$mode" = windows ]; then
   [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
   command -v wine >/dev/null 2>&1 || missing+=(wine)
   [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
+  command -v groff >/dev/null 2>&1 || missing+=(groff-base)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
