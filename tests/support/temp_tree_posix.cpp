@@ -25,7 +25,7 @@ bool remove_tree(const std::string& root)
     // rm copes with trees deeper than PATH_MAX and with folders a test made
     // unreadable; the root is mkdtemp's, so it needs no quoting.
     const std::string command = "chmod -R u+rwx '" + root + "' 2>/dev/null; rm -rf '" + root + "'";
-    return std::system(command.c_str()) == 0;
+    return std::system(command.c_str()) == 0; // NOLINT(cert-env33-c): a fixed command on a path of our own
 }
 
 void TempTree::symlink(std::string_view target, std::string_view relative) const
