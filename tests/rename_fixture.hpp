@@ -36,9 +36,6 @@ protected:
     TempTree tree_;
 };
 
-inline std::string rename_way_name(const ::testing::TestParamInfo<RenameWay>& info)
-{
-    return info.param.name;
-}
+inline std::string rename_way_name(const ::testing::TestParamInfo<RenameWay>& info) { return info.param.name; }
 
 } // namespace qvr::test

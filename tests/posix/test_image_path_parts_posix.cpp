@@ -18,12 +18,8 @@ struct Split {
 TEST(PathParts, OnlySlashesSeparate)
 {
     const std::vector<Split> cases{
-        {"games/a.zip", "games/", "a.zip"},
-        {"/srv/games/a.zip", "/srv/games/", "a.zip"},
-        {"a.zip", "", "a.zip"},
-        {"games/", "games/", ""},
-        {"back\\slash.zip", "", "back\\slash.zip"},
-        {"C:a.zip", "", "C:a.zip"},
+        {"games/a.zip", "games/", "a.zip"}, {"/srv/games/a.zip", "/srv/games/", "a.zip"}, {"a.zip", "", "a.zip"},
+        {"games/", "games/", ""},           {"back\\slash.zip", "", "back\\slash.zip"},   {"C:a.zip", "", "C:a.zip"},
     };
     for (const Split& c : cases) {
         SCOPED_TRACE(c.path);

@@ -25,7 +25,7 @@ std::string null_device();
 } // namespace qvr::test
 
 // Skips the rest of a test, saying why, where the feature is missing.
-#define QVR_SKIP_WITHOUT(feature)                                                                  \
-    if (const std::string qvr_missing = ::qvr::test::missing_feature(::qvr::test::Feature::feature); \
-        !qvr_missing.empty())                                                                      \
+#define QVR_SKIP_WITHOUT(feature)                                                                                      \
+    if (const std::string qvr_missing = ::qvr::test::missing_feature(::qvr::test::Feature::feature);                   \
+        !qvr_missing.empty())                                                                                          \
     GTEST_SKIP() << qvr_missing

@@ -30,7 +30,7 @@ bool remove_extended(const std::wstring& path)
     bool removed = true;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         WIN32_FIND_DATAW entry;
-        const HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+        HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
         if (find != INVALID_HANDLE_VALUE) {
             do {
                 const std::wstring_view name = entry.cFileName;

@@ -15,7 +15,7 @@ bool standard_error_is_terminal()
 
 void write_standard_error(std::string_view bytes) noexcept
 {
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return;
     while (!bytes.empty()) {

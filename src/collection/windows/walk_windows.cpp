@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 #include <vector>

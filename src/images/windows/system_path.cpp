@@ -22,7 +22,7 @@ std::wstring system_path(std::string_view utf8_path)
         return as_wide(wide);
     // The extended-length form takes no "." or ".." and no forward
     // slashes: GetFullPathNameW resolves those first.
-    const std::wstring given = as_wide(wide);
+    std::wstring given = as_wide(wide);
     const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
         return given;
