@@ -129,10 +129,8 @@ windows:
 		-DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-test-windows: windows build
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
-	bash tools/compare-sessions.sh tests/sessions/piped.txt $(BUILD)/qvrinfo -- \
-		tools/wine-run.sh $(WINDOWS_BUILD)/qvrinfo.exe
+test-windows:
+	@JOBS=$(JOBS) BUILD=$(BUILD) bash tools/windows-ci.sh $(WINDOWS_BUILD)
 
 package-windows: windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
