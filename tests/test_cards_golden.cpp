@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.hpp"
-#include "screens/card.hpp"
 #include "records/catalogue.hpp"
+#include "screens/card.hpp"
+#include "support/harness.hpp"
 
 using namespace qvr::test;
 
@@ -69,7 +69,8 @@ TEST(GoldenCards, EveryCardIsWrittenAndShownAsTheTableHasIt)
         card.insert(card.end(), fields.begin(), fields.end());
 
         bool found = false;
-        const qvr::test::Run run = run_screen([&](qvr::Session& s) { found = qvr::showgame(s.console, number); }, {});
+        const std::uint16_t relnum = number; // clang before 16 cannot capture a structured binding
+        const qvr::test::Run run = run_screen([&](qvr::Session& s) { found = qvr::showgame(s.console, relnum); }, {});
         ASSERT_TRUE(found);
 
         std::string written = "\f";

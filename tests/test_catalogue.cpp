@@ -77,16 +77,14 @@ protected:
 
 std::map<std::uint16_t, Card> DrawnCatalogue::cards_;
 
-TEST(Catalogue, HoldsFiftyThreeAscendingNumbersFrom572To664)
+// The table's length and its ascending order are fixed at build time; what
+// is left to check is which numbers it holds and that each is found.
+TEST(Catalogue, HoldsTheNumbersFrom572To664ButTheGaps)
 {
-    ASSERT_EQ(qvr::releases.size(), 53u);
     EXPECT_EQ(qvr::releases.front().relnum, 572);
     EXPECT_EQ(qvr::releases.front().cardname, "NBA Jam 2000 [PAL]");
     EXPECT_EQ(qvr::releases.back().relnum, 664);
     EXPECT_EQ(qvr::releases.back().cardname, "Indy Racing League 2000 [USA]");
-    EXPECT_TRUE(std::ranges::adjacent_find(qvr::releases, [](const auto& a, const auto& b) {
-                    return a.relnum >= b.relnum;
-                }) == qvr::releases.end());
 
     const std::set<std::uint16_t> gaps = {575, 576, 577, 579, 581, 584, 588, 593, 601, 602, 604, 606, 608, 610,
                                           612, 630, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643,

@@ -210,7 +210,7 @@ TEST_F(Walk, WalksATreeAThousandLevelsDeepWithAFewDescriptors)
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(highest_open_descriptor() + 4);
+    tight.rlim_cur = static_cast<rlim_t>(highest_open_descriptor()) + 4;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     const Files files = walk_root();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);

@@ -234,6 +234,12 @@ TEST(LineEditor, LoneEscClearsOnlyAfterTheWait)
 {
     qvr::test::Run run;
     EXPECT_EQ(edited({keys("abc\x1b"), idle(), keys("z\r")}, &run), "z");
+    // While the wait runs the line still stands; once it passes, it is gone.
+    ASSERT_EQ(run.frames.size(), 4u);
+    EXPECT_EQ(run.frames[1].line(1), "> abc");
+    EXPECT_EQ(run.frames[1].col, 6);
+    EXPECT_EQ(run.frames[2].line(1), ">");
+    EXPECT_EQ(run.frames[2].col, 3);
     // Esc followed at once by '[' and a final byte is one ignored key.
     EXPECT_EQ(edited({keys("abc\x1b"), keys("[C"), keys("d\r")}), "abcd");
 }

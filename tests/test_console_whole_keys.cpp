@@ -52,6 +52,7 @@ TEST(WholeKeys, EditALineWithEscAndBackspaceAtOnce)
     qvr::Console console(device);
     EXPECT_EQ(console.readline(), "586");
     EXPECT_FALSE(device.byte_waits) << "a keyboard of whole keys was read for bytes";
+    EXPECT_EQ(device.transcript, "586") << "the transcript holds the line as edited";
 }
 
 TEST(WholeKeys, CtrlBreakKeyEndsTheProgramAsTyped)
@@ -65,6 +66,7 @@ TEST(WholeKeys, CtrlBreakKeyEndsTheProgramAsTyped)
         EXPECT_EQ(end.reason, qvr::EndReason::ctrl_break_key);
     }
     EXPECT_EQ(console.screen().col(), 0) << "^C ends with a line end";
+    EXPECT_EQ(device.transcript, "^C") << "nothing after the break is read";
 }
 
 TEST(WholeKeys, TheEndOfKeysIsTheEndOfInput)

@@ -15,7 +15,7 @@ using namespace qvr::test;
 namespace {
 
 // The list exactly as the user must see it, row 1 first.
-const std::array<std::string, 44> listrows = {
+const std::array<std::string, 44> list_rows = {
     "A Bugs Life                         [PAL] [573]", "Akumajou Dracula Mokushiroku Gaiden [JAP] [580]",
     "Bio Hazard 2                        [JAP] [629]", "Beetle Adventure Racing            [JAP] [623]",
     "Bomberman 64 The Second Attack     [USA] [660]",  "Castlevania: Legacy of Darkness    [PAL] [609]",
@@ -40,7 +40,7 @@ const std::array<std::string, 44> listrows = {
     "Virtual Pro Wrestling 2   [JAP] [587]",           "Worms Armageddon          [USA] [615]",
 };
 
-const std::string& listrow(int row) { return listrows.at(static_cast<std::size_t>(row - 1)); }
+const std::string& list_row(int row) { return list_rows.at(static_cast<std::size_t>(row - 1)); }
 
 class GamesList : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ TEST_F(GamesList, FirstPageFillsTheScreenAboveThePause)
     ASSERT_EQ(run.frames.size(), 3u);
     const Frame& page = run.frames[0];
     for (int row = 1; row <= 24; ++row)
-        EXPECT_EQ(page.line(row), listrow(row)) << "screen row " << row;
+        EXPECT_EQ(page.line(row), list_row(row)) << "screen row " << row;
     EXPECT_EQ(page.line(25), "") << "row 25 must wait for the first Enter";
     EXPECT_EQ(page.col, 1);
     EXPECT_EQ(page.row, 25);
@@ -64,10 +64,10 @@ TEST_F(GamesList, SecondPageScrollsTheFirstUp)
     ASSERT_EQ(run.frames.size(), 3u);
     const Frame& page = run.frames[1];
     for (int row = 22; row <= 24; ++row)
-        EXPECT_EQ(page.line(row - 21), listrow(row)) << "list row " << row;
+        EXPECT_EQ(page.line(row - 21), list_row(row)) << "list row " << row;
     EXPECT_EQ(page.line(4), "") << "the line of the first pause";
     for (int row = 25; row <= 44; ++row)
-        EXPECT_EQ(page.line(row - 20), listrow(row)) << "list row " << row;
+        EXPECT_EQ(page.line(row - 20), list_row(row)) << "list row " << row;
     EXPECT_EQ(page.line(25), "");
     EXPECT_EQ(page.col, 1);
     EXPECT_EQ(page.row, 25);
@@ -76,7 +76,7 @@ TEST_F(GamesList, SecondPageScrollsTheFirstUp)
 TEST_F(GamesList, EveryRowHasTheTagColumnOfItsGroup)
 {
     struct Group {
-        int first, last, tagcolumn;
+        int first, last, tag_column;
     };
     constexpr Group groups[] = {{1, 3, 37}, {4, 15, 36}, {16, 24, 33}, {25, 44, 27}};
     ASSERT_EQ(run.frames.size(), 3u);
@@ -84,8 +84,8 @@ TEST_F(GamesList, EveryRowHasTheTagColumnOfItsGroup)
     for (const Group& g : groups) {
         for (int row = g.first; row <= g.last; ++row) {
             const std::string line = shown(row);
-            EXPECT_EQ(line.find('[') + 1, static_cast<std::size_t>(g.tagcolumn)) << line;
-            EXPECT_EQ(line.size(), static_cast<std::size_t>(g.tagcolumn) + 10) << line;
+            EXPECT_EQ(line.find('[') + 1, static_cast<std::size_t>(g.tag_column)) << line;
+            EXPECT_EQ(line.size(), static_cast<std::size_t>(g.tag_column) + 10) << line;
             EXPECT_EQ(line.back(), ']') << line;
         }
     }
@@ -94,7 +94,7 @@ TEST_F(GamesList, EveryRowHasTheTagColumnOfItsGroup)
 TEST_F(GamesList, ReturnsWithTheCursorBelowTheSecondPause)
 {
     const Frame& end = run.last();
-    EXPECT_EQ(end.line(23), listrow(44));
+    EXPECT_EQ(end.line(23), list_row(44));
     EXPECT_EQ(end.line(24), "");
     EXPECT_EQ(end.col, 1);
     EXPECT_EQ(end.row, 25);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/image_rules.hpp"
 #include "support/identify_helpers.hpp"
+#include "support/image_rules.hpp"
 
 namespace qvr::test {
 namespace {

@@ -22,7 +22,7 @@ class ZipCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("command -v zip >/dev/null 2>&1") != 0)
+        if (std::system("command -v zip >/dev/null 2>&1") != 0) // NOLINT(cert-env33-c): asks the shell for zip
             GTEST_SKIP() << "no zip command";
         dir_ = fs::temp_directory_path() / ("qvr-zipcmd-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,7 +42,11 @@ protected:
         if (!dir_.empty())
             fs::remove_all(dir_, ignored);
     }
-    int shell(const std::string& command) { return std::system(("cd '" + dir_.string() + "' && " + command).c_str()); }
+    // Runs the real zip command, whose archives the test reads; the commands are the test's own.
+    int shell(const std::string& command)
+    {
+        return std::system(("cd '" + dir_.string() + "' && " + command).c_str()); // NOLINT(cert-env33-c)
+    }
 
     fs::path dir_;
     Bytes image_;

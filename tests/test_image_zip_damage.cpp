@@ -114,7 +114,7 @@ TEST(DamagedZip, FaultsOfOneMemberAreNamedAndTheOtherMembersStillRead)
 {
     const Bytes image = small_image();
     const ZipMember good{.name = "good.z64", .data = image};
-    const auto with_good = [&](ZipMember bad) { return build_zip({bad, good}); };
+    const auto with_good = [&](ZipMember bad) { return build_zip({std::move(bad), good}); };
     const std::vector<MemberCase> cases{
         {"encrypted", [&] { return with_good({.name = "x.z64", .data = image, .deflate = false, .encrypted = true}); },
          ImageFault::encrypted_member, "encrypted member x.z64"},

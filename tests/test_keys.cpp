@@ -56,6 +56,7 @@ std::string describe(const std::vector<Key>& keys)
 
 constexpr auto pipe = qvr::InputTiming::none;
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): the columns read in the order of a case
 struct Case {
     const char* what;
     std::string bytes;

@@ -8,7 +8,7 @@ namespace qvr {
 
 namespace {
 
-struct gamesrow {
+struct GamesRow {
     std::string_view title;
     std::string_view format;
     std::string_view number;
@@ -16,7 +16,7 @@ struct gamesrow {
 
 // The list's rows in the order they are shown. The titles are the list's own
 // spelling, which differs in places from the names on the cards.
-constexpr gamesrow rows[] = {
+constexpr GamesRow rows[] = {
     {"A Bugs Life", "PAL", "573"},
     {"Akumajou Dracula Mokushiroku Gaiden", "JAP", "580"},
     {"Bio Hazard 2", "JAP", "629"},
@@ -67,7 +67,7 @@ constexpr std::size_t first_page_rows = 24;
 
 // The column of the "[" that opens the format tag is fixed per group of
 // rows, whatever the title's length.
-constexpr std::size_t tagcolumn(std::size_t row_index)
+constexpr std::size_t tag_column(std::size_t row_index)
 {
     if (row_index < 3)
         return 37;
@@ -82,18 +82,18 @@ constexpr std::size_t tagcolumn(std::size_t row_index)
 constexpr bool titles_fit()
 {
     for (std::size_t i = 0; i < std::size(rows); ++i)
-        if (rows[i].title.size() + 1 >= tagcolumn(i))
+        if (rows[i].title.size() + 1 >= tag_column(i))
             return false;
     return true;
 }
 static_assert(std::size(rows) == 44);
 static_assert(titles_fit());
 
-std::string gamesline(std::size_t row_index)
+std::string games_line(std::size_t row_index)
 {
-    const gamesrow& row = rows[row_index];
+    const GamesRow& row = rows[row_index];
     std::string line(row.title);
-    line.resize(tagcolumn(row_index) - 1, ' ');
+    line.resize(tag_column(row_index) - 1, ' ');
     line += '[';
     line += row.format;
     line += "] [";
@@ -102,10 +102,10 @@ std::string gamesline(std::size_t row_index)
     return line;
 }
 
-void writerows(Console& console, std::size_t from, std::size_t to)
+void write_rows(Console& console, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i) {
-        console.write(gamesline(i));
+        console.write(games_line(i));
         console.endline();
     }
 }
@@ -115,9 +115,9 @@ void writerows(Console& console, std::size_t from, std::size_t to)
 void gamesavailable1(Console& console)
 {
     console.clear();
-    writerows(console, 0, first_page_rows);
+    write_rows(console, 0, first_page_rows);
     console.pause();
-    writerows(console, first_page_rows, std::size(rows));
+    write_rows(console, first_page_rows, std::size(rows));
     console.pause();
 }
 

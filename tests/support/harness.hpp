@@ -50,8 +50,8 @@ std::string screen_of(std::initializer_list<std::string_view> rows);
 struct Run {
     std::vector<Frame> frames; // one per wait; the last is the screen at the end
     EndReason reason = EndReason::exit_option;
-    int status = 0; // as every platform gives it
-    int signal = 0; // the signal that asked for the end, 0 for none
+    int status = 0;         // as every platform gives it
+    int signal = 0;         // the signal that asked for the end, 0 for none
     std::string transcript; // the plain transcript of the session
     const Frame& last() const { return frames.back(); }
 };

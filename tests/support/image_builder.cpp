@@ -181,8 +181,8 @@ void reorder(Bytes& bytes, Order order)
         for (std::size_t i = 0; i + 2 <= bytes.size(); i += 2)
             std::swap(bytes[i], bytes[i + 1]);
     } else if (order == Order::little_endian) {
-        for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-            std::reverse(bytes.begin() + i, bytes.begin() + i + 4);
+        for (auto word = bytes.begin(); bytes.end() - word >= 4; word += 4)
+            std::reverse(word, word + 4);
     }
 }
 

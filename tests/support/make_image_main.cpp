@@ -6,9 +6,12 @@
 //     SIZE   bytes (decimal, or 0x hexadecimal)
 //     PAIR   intact | CRC1,CRC2 in hexadecimal (a catalogue pair: known but modified)
 // OUT must not exist yet: an existing file is never replaced.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "support/image_builder.hpp"
 
@@ -25,6 +28,22 @@ bool parse_number(const char* text, unsigned long long& value)
     char* end = nullptr;
     value = std::strtoull(text, &end, 0);
     return *text != '\0' && *end == '\0';
+}
+
+// One to eight hexadecimal digits and nothing else.
+bool parse_hex32(std::string_view text, std::uint32_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+    return error == std::errc() && stop == end && text.size() <= 8;
+}
+
+// "CRC1,CRC2", both in hexadecimal.
+bool parse_pair(std::string_view text, std::uint32_t& crc1, std::uint32_t& crc2)
+{
+    const std::size_t comma = text.find(',');
+    return comma != std::string_view::npos && parse_hex32(text.substr(0, comma), crc1) &&
+           parse_hex32(text.substr(comma + 1), crc2);
 }
 
 } // namespace
@@ -60,9 +79,9 @@ int main(int argc, char** argv)
 
     const std::string pair = argv[5];
     if (pair != "intact") {
-        unsigned crc1 = 0, crc2 = 0;
-        char rest = 0;
-        if (std::sscanf(argv[5], "%8x,%8x%c", &crc1, &crc2, &rest) != 2)
+        std::uint32_t crc1 = 0;
+        std::uint32_t crc2 = 0;
+        if (!parse_pair(pair, crc1, crc2))
             return usage();
         spec.header_crc = Pair{crc1, crc2};
     }

@@ -29,7 +29,7 @@ TempTree::~TempTree()
     // rm copes with trees deeper than PATH_MAX and with folders a test made
     // unreadable; the root is mkdtemp's, so it needs no quoting.
     const std::string command = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-    if (std::system(command.c_str()) != 0)
+    if (std::system(command.c_str()) != 0) // NOLINT(cert-env33-c): a fixed command on a path of our own
         ADD_FAILURE() << "could not remove " << root_;
 }
 
