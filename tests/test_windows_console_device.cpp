@@ -197,6 +197,7 @@ std::vector<std::string> shown(const std::string& bytes, int cols = 80, int rows
     qvr::test::VtModel term(cols, rows);
     EXPECT_TRUE(term.feed(bytes)) << term.error();
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
         out.push_back(term.row(r));
     return out;
@@ -308,6 +309,7 @@ TEST(WindowsConsoleDevice, KeyEventsDrawWhatTheTerminalShows)
         state.arrivals.push_back(typed(text));
     const Session session = run_on(state);
     std::vector<qvr::test::Step> script;
+    script.reserve(typing.size());
     for (const std::string& text : typing)
         script.push_back(qvr::test::keys(text));
     const qvr::test::Run expected = qvr::test::run_program(script);

@@ -4,7 +4,9 @@
 # is missing and stop.
 #   ensure-deps.sh build   - compiler, CMake and zlib
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
-#   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
+#   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
+#                            and the mingw-w64 cross compiler with its zlib
+#                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
@@ -50,6 +52,9 @@ if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
   command -v cppcheck >/dev/null 2>&1 || missing+=(cppcheck)
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 fi
 if [ "$mode" = windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
