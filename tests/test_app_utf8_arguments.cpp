@@ -33,6 +33,7 @@ TEST(Utf8Arguments, ManyArgumentsKeepTheirPlaces)
 {
     // Enough that the strings would move if the pointers were taken early.
     std::vector<std::u16string> wide;
+    wide.reserve(100);
     for (int i = 0; i < 100; ++i)
         wide.push_back(u"file-" + std::u16string(static_cast<std::size_t>(i), u'\u00e9'));
     Utf8Arguments arguments(wide);
