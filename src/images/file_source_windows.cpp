@@ -132,4 +132,12 @@ OpenedSource open_source(std::string_view path)
     return {std::make_unique<FileSource>(handle, !standard_input, size, base), {}};
 }
 
+bool names_existing_file(std::string_view path)
+{
+    if (path.empty() || path.find('\0') != std::string_view::npos)
+        return false;
+    // The attributes, read without opening: a device or a pipe stays untouched.
+    return GetFileAttributesW(system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace qvr::images
