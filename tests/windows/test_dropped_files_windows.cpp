@@ -20,8 +20,8 @@ TEST(DroppedFilesOnWindows, UnicodePathsFromExplorerAreIdentified)
 {
     TempTree tree;
     tree.folder("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0");
-    const std::string deep = put_file(tree, "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0/\xf0\x9f\x8e\xae J\xc3\xb6rg.z64",
-                                      build_image({}));
+    const std::string deep =
+        put_file(tree, "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0/\xf0\x9f\x8e\xae J\xc3\xb6rg.z64", build_image({}));
     ImageSpec swapped;
     swapped.order = Order::byte_swapped;
     const std::string plain = put_file(tree, "plain.v64", build_image(swapped));
