@@ -121,10 +121,24 @@ format:
 
 # Benchmarks: qvrinfo and the reference program in a pseudo-terminal (bench/).
 .PHONY: bench
+# The start-up row compares against qvrinfo built from BEFORE (a git
+# revision, exported with git archive: no worktree, no checkout).
+BEFORE ?= main
+BEFORE_TREE = $(BUILD)/bench-before
 bench: build
 	@bash tools/ensure-deps.sh bench
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-identify bench/reference_identify.c -lz
+	@cmake -S . -B $(BUILD) -DQVR_BENCH_TOOLS=ON >/dev/null
+	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvr_make_image >/dev/null
+	@rm -rf $(BEFORE_TREE) && mkdir -p $(BEFORE_TREE)/src
+	@git archive $(BEFORE) | tar -x -C $(BEFORE_TREE)/src
+	@cmake -S $(BEFORE_TREE)/src -B $(BEFORE_TREE)/build -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null
+	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BEFORE_TREE)/build -j$(JOBS) --target qvrinfo >/dev/null
 	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference
+	@echo
+	@python3 bench/identify.py --qvrinfo $(BUILD)/qvrinfo --make-image $(BUILD)/tests/support/qvr_make_image \
+		--reference $(BUILD)/bench-reference-identify --before $(BEFORE_TREE)/build/qvrinfo
 
 # A report ends the program with status 86, which no test expects, so an
 # end-to-end test fails on it too. Leak checks need ptrace, which some

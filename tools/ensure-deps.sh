@@ -2,15 +2,15 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake and zlib
+#   ensure-deps.sh build   - compiler, CMake, zlib and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib
 #                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, valgrind and
-#                            strace; without the last two the benchmark
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind
+#                            and strace; without the last two the benchmark
 #                            leaves out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
 #                            threads), zlib and GoogleTest's sources for
@@ -24,6 +24,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
@@ -37,6 +38,7 @@ if [ "$mode" = bench ]; then
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
+  command -v zip >/dev/null 2>&1 || missing+=(zip)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
@@ -77,7 +79,7 @@ echo "Missing: ${missing[*]}" >&2
 echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
-  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 &&
+  command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
     command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1

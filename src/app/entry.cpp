@@ -1,7 +1,11 @@
 #include "app/entry.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/program.hpp"
 #include "console/console.hpp"
@@ -9,12 +13,10 @@
 
 namespace qvr {
 
-int run_main(int argc, char** argv)
+namespace {
+
+int run_dialogue()
 {
-    // The program takes no arguments yet; a command line is read here once
-    // it has some.
-    (void)argc;
-    (void)argv;
     std::unique_ptr<SystemDevice> device;
     try {
         device = open_system_device();
@@ -27,6 +29,40 @@ int run_main(int argc, char** argv)
     const ProgramEnd end = program.run();
     device->close(end, console.screen());
     return end_process(end);
+}
+
+int run_tool(int argc, char** argv)
+{
+    FileOutput out(stdout);
+    FileOutput err(stderr);
+    const CommandLineResult result =
+        run_arguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), out, err);
+    // Where the platform keeps a console opened for dropped files alone
+    // until the user has read it, it does so here, on
+    // result.started_for_dropped_files.
+    if (!out.flush()) {
+        const int error = errno;
+        std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(error));
+        return status_code(ExitStatus::failed);
+    }
+    return status_code(result.status);
+}
+
+} // namespace
+
+CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output& err)
+{
+    std::vector<std::string_view> args;
+    for (char* const arg : argv.subspan(1))
+        args.emplace_back(arg);
+    return run_command_line(args, out, err);
+}
+
+int run_main(int argc, char** argv)
+{
+    if (argc <= 1)
+        return run_dialogue();
+    return run_tool(argc, argv);
 }
 
 } // namespace qvr

@@ -2,13 +2,23 @@
 // The program entry, kept in the library so that tests can run the real
 // thing in-process.
 
+#include <span>
+
+#include "app/command_line.hpp"
+#include "app/output.hpp"
+
 namespace qvr {
 
 // Exit status when the terminal handling cannot be set up.
 inline constexpr int setup_failed_status = 2;
 
 // Runs the program on its standard input and output and returns its exit
-// status (or ends the process by the signal that ended it).
+// status (or ends the process by the signal that ended it): the dialogue
+// without arguments, the command line with them.
 int run_main(int argc, char** argv);
+
+// The command line of argv (the program's name first, then at least one
+// argument), writing to out and err.
+CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output& err);
 
 } // namespace qvr

@@ -18,4 +18,8 @@ struct OpenedSource {
 
 OpenedSource open_source(std::string_view path);
 
+// Whether something of that name is there (a file, folder, FIFO, device),
+// without opening it: a FIFO would wait for its writer.
+bool names_existing_file(std::string_view path);
+
 } // namespace qvr::images

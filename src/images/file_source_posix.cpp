@@ -125,4 +125,11 @@ OpenedSource open_source(std::string_view path)
     return {std::make_unique<FileSource>(fd, !standard_input, size, base), {}};
 }
 
+bool names_existing_file(std::string_view path)
+{
+    const std::string name(path);
+    struct stat info {};
+    return !name.empty() && name.find('\0') == std::string::npos && ::stat(name.c_str(), &info) == 0;
+}
+
 } // namespace qvr::images

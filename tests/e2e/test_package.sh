@@ -37,7 +37,7 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 
 # Its control fields and contents: the program, its compressed manual page,
-# the copyright file, the changelog and lintian's overrides, owned by root,
+# the bash completion, the copyright file, the changelog and lintian's overrides, owned by root,
 # nothing else.
 [ "$(dpkg-deb -f "$deb" Package)" = qvrinfo ] || fail "package name is '$(dpkg-deb -f "$deb" Package)'"
 version=$(dpkg-deb -f "$deb" Version)
@@ -47,7 +47,8 @@ case $(basename "$deb") in "qvrinfo_${version}_$(dpkg-deb -f "$deb" Architecture
   *) fail "file name $(basename "$deb") is not package_version_arch.deb" ;;
 esac
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
-want="-rw-r--r-- root/root ./usr/share/doc/qvrinfo/changelog.gz
+want="-rw-r--r-- root/root ./usr/share/bash-completion/completions/qvrinfo
+-rw-r--r-- root/root ./usr/share/doc/qvrinfo/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/qvrinfo/copyright
 -rw-r--r-- root/root ./usr/share/lintian/overrides/qvrinfo
 -rw-r--r-- root/root ./usr/share/man/man1/qvrinfo.1.gz

@@ -1,0 +1,55 @@
+# bash completion for qvrinfo: its commands, each command's options, the
+# formats for find, and files for identify (and for files named without a
+# command).
+
+# The options of a command, one word each; a new command adds its line here.
+_qvrinfo_options()
+{
+    case $1 in
+        identify | show | find | list) echo "--json --help -h --" ;;
+    esac
+}
+
+_qvrinfo()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local commands="identify show find list"
+    COMPREPLY=()
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--help -h --version -V" -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+            compopt -o default 2>/dev/null
+        fi
+        return
+    fi
+    local command=${COMP_WORDS[1]}
+    local options
+    options=$(_qvrinfo_options "$command")
+    # Operands before this word, and whether "--" has ended the options.
+    local operands=0 ended=0 i word
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [ "$ended" -eq 0 ] && [ "$word" = -- ]; then
+            ended=1
+        elif [ "$ended" -eq 1 ] || [[ $word != -?* ]]; then
+            operands=$((operands + 1))
+        fi
+    done
+    if [ "$ended" -eq 0 ] && [[ $cur == -* ]] && [ -n "$options" ]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    case $command in
+        find)
+            # NAME, then FORMAT.
+            [ "$operands" -eq 1 ] && mapfile -t COMPREPLY < <(compgen -W "pal usa jap" -- "$cur")
+            return
+            ;;
+        show | list) return ;;
+    esac
+    # identify, and files named without a command: file names.
+    compopt -o default 2>/dev/null
+}
+complete -F _qvrinfo qvrinfo

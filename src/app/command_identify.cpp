@@ -1,0 +1,47 @@
+#include <nlohmann/json.hpp>
+
+#include "app/arguments.hpp"
+#include "app/command_table.hpp"
+#include "app/image_facts.hpp"
+#include "app/report_json.hpp"
+#include "app/report_text.hpp"
+#include "app/usage.hpp"
+#include "app/usage_error.hpp"
+#include "images/identify.hpp"
+
+namespace qvr {
+
+ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err)
+{
+    // One buffer of about the checked megabyte, reused for every file.
+    images::WorkBuffer work;
+    ExitStatus status = ExitStatus::ok;
+    nlohmann::json array = nlohmann::json::array();
+    bool first_block = true;
+    for (const std::string_view file : files) {
+        const images::FileReport report = images::identify_file(file, work);
+        if (json) {
+            append_file_json(array, report);
+            status = worse(status, file_status(report));
+        } else {
+            status = worse(status, write_file_text(out, err, report, first_block));
+        }
+    }
+    if (json)
+        out.line(json_text(array));
+    return status;
+}
+
+ExitStatus run_identify(const CommandContext& context)
+{
+    const CommandArgs args = parse_command_args("identify", context.args);
+    if (args.help) {
+        context.out.write(usage_text());
+        return ExitStatus::ok;
+    }
+    if (args.operands.empty())
+        throw UsageError("identify: missing file");
+    return identify_files(args.operands, args.json, context.out, context.err);
+}
+
+} // namespace qvr

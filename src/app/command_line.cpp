@@ -1,0 +1,50 @@
+#include "app/command_line.hpp"
+
+#include "app/arguments.hpp"
+#include "app/command_table.hpp"
+#include "app/usage.hpp"
+#include "app/usage_error.hpp"
+#include "images/file_source.hpp"
+
+namespace qvr {
+
+namespace {
+
+CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, Output& err)
+{
+    const std::string_view first = args.front();
+    if (first == "--help" || first == "-h") {
+        out.write(usage_text());
+        return {};
+    }
+    if (first == "--version" || first == "-V") {
+        out.line(version_text());
+        return {};
+    }
+    if (const Command* command = find_command(first))
+        return {command->run({args.subspan(1), out, err})};
+    if (first.starts_with('-') && first != "-")
+        throw UsageError("unknown option " + quoted(first));
+    // A command's name wins over a file of that name. Files named without a
+    // command (dropped on the program's icon) are identified, their
+    // arguments read as identify reads them.
+    if (!images::names_existing_file(first))
+        throw UsageError("unknown command " + quoted(first));
+    return {run_identify({args, out, err}), true};
+}
+
+} // namespace
+
+CommandLineResult run_command_line(std::span<const std::string_view> args, Output& out, Output& err)
+{
+    try {
+        return dispatch(args, out, err);
+    } catch (const UsageError& e) {
+        err.write("qvrinfo: ");
+        err.line(e.what());
+        err.line(try_help);
+        return {ExitStatus::failed};
+    }
+}
+
+} // namespace qvr
