@@ -9,4 +9,7 @@ OpenedSource open_source(std::string_view /*path*/)
     return {nullptr, "reading files is not supported in this build"};
 }
 
+// No file is known, so a first argument is always read as a command.
+bool names_existing_file(std::string_view /*path*/) { return false; }
+
 } // namespace qvr::images
