@@ -60,6 +60,7 @@ CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output
 
 int run_main(int argc, char** argv)
 {
+    use_binary_standard_streams();
     if (argc <= 1)
         return run_dialogue();
     return run_tool(argc, argv);
