@@ -28,7 +28,7 @@ int run_dialogue()
     Program program(console);
     const ProgramEnd end = program.run();
     device->close(end, console.screen());
-    return end_process(end);
+    return end_process(device->final_end(end));
 }
 
 int run_tool(int argc, char** argv)

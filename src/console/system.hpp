@@ -16,6 +16,9 @@ public:
     // Puts the terminal back as it was; after an unusual end the shell's
     // prompt is kept off the program's last line.
     virtual void close(const ProgramEnd& end, const Screen& screen) = 0;
+    // The end to report once closed: end itself, unless the device found on
+    // the way that its output could not be written.
+    virtual ProgramEnd final_end(const ProgramEnd& end) const { return end; }
 };
 
 // The device could not be set up; what() says why.

@@ -1,12 +1,21 @@
 #include "console/system.hpp"
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
 #include "console/posix/terminal.hpp"
 
 namespace qvr {
+
+namespace {
+
+// The status of an end by a failed write; 1 and 2 say other things.
+constexpr int output_failed_status = 3;
+
+} // namespace
 
 std::unique_ptr<SystemDevice> open_system_device() { return std::make_unique<Terminal>(STDIN_FILENO, STDOUT_FILENO); }
 
@@ -23,6 +32,10 @@ int end_process(const ProgramEnd& end)
         sigaddset(&set, end.code);
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
         std::raise(end.code);
+    }
+    if (end.reason == EndReason::output_failed) {
+        std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(end.code));
+        return output_failed_status;
     }
     return shared_status(end.reason);
 }
