@@ -47,10 +47,10 @@ need = @command -v $(1) >/dev/null 2>&1 || { echo "make $@ needs $(1) (on Debian
 # targets; cppcheck looks at the program's sources. The generated width
 # table is left as generated.
 LINT_SOURCES = $(sort $(shell find src tests fuzz -name '*.cpp'))
-# The files that include the Win32 headers are checked as the Windows build
-# compiles them: in its compile commands, against the cross compiler's
-# headers and C++ library.
-WIN32_LINT_SOURCES = $(sort $(shell grep -rl --include='*.cpp' '^\#include <windows.h>' src tests fuzz))
+# The files that include Win32 or Windows C library headers are checked as
+# the Windows build compiles them: in its compile commands, against the
+# cross compiler's headers and C++ library.
+WIN32_LINT_SOURCES = $(sort $(shell grep -rlE --include='*.cpp' '^\#include <(windows|io)\.h>' src tests fuzz))
 HOST_LINT_SOURCES = $(filter-out $(WIN32_LINT_SOURCES),$(LINT_SOURCES))
 WINDOWS_LINT_BUILD ?= build-lint-windows
 MINGW_CXX = x86_64-w64-mingw32-g++-posix

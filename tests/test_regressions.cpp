@@ -23,6 +23,7 @@
 #include "console/posix/terminal.hpp"
 #include "support/checked_run.hpp"
 #include "support/key_rules.hpp"
+#include "support/saved_signals.hpp"
 
 namespace {
 
@@ -95,29 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Replay, FuzzInput, ::testing::ValuesIn(inputs()), input
 // a write. A signal that ends the program must still end it there, as it
 // would at a wait for a key, and not only once the reader reads again.
 
-// The terminal takes over these signals for the whole process; the test
-// gives them back afterwards.
-class SavedSignals {
-public:
-    SavedSignals()
-    {
-        for (std::size_t i = 0; i < std::size(numbers_); ++i)
-            sigaction(numbers_[i], nullptr, &saved_[i]);
-    }
-    ~SavedSignals()
-    {
-        for (std::size_t i = 0; i < std::size(numbers_); ++i)
-            sigaction(numbers_[i], &saved_[i], nullptr);
-    }
-    SavedSignals(const SavedSignals&) = delete;
-    SavedSignals& operator=(const SavedSignals&) = delete;
-
-private:
-    static constexpr int numbers_[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGPIPE, SIGSEGV,
-                                       SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGSYS,   SIGTRAP};
-    struct sigaction saved_[std::size(numbers_)]{};
-};
-
 struct StalledOutputCase {
     const char* name;
     int signal;
@@ -148,7 +126,7 @@ protected:
 
 TEST_P(StalledOutput, SignalEndsTheProgramAtOnce)
 {
-    const SavedSignals saved;
+    const qvr::test::SavedSignals saved;
     qvr::Terminal terminal(in_[0], out_[1]);
     qvr::Console console(terminal);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows part of CI: installs the cross compiler and Wine (through
+# The Windows steps of CI: installs the cross compiler and Wine (through
 # ensure-deps.sh), cross-builds, runs the test suite under Wine, and runs
 # the piped sessions through qvrinfo.exe, comparing each transcript and
 # status with the POSIX build's. Everything under Wine shares one fresh

@@ -29,7 +29,7 @@ int run_dialogue()
     Program program(console);
     const ProgramEnd end = program.run();
     device->close(end, console.screen());
-    return end_process(end);
+    return end_process(device->final_end(end));
 }
 
 int run_tool(int argc, char** argv)
@@ -61,6 +61,7 @@ CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output
 
 int run_main(int argc, char** argv)
 {
+    use_binary_standard_streams();
     if (argc <= 1)
         return run_dialogue();
     return run_tool(argc, argv);

@@ -187,14 +187,17 @@ e2e_tmux load-buffer -b burst "$E2E_DIR/burst"
 e2e_tmux paste-buffer -r -d -b burst -t qvr
 E2E_TIMEOUT=120 e2e_poll "the burst to be read" burst_read "$pid"
 e2e_exited && e2e_fail "the burst ended the program with status $(e2e_status)"
+# Each round waits until the program has ended or has read every key of it
+# and sleeps in its wait for the next. An Esc followed by a control byte is
+# a lone Esc whatever the timing.
+keys_taken() {
+  e2e_exited || { [ "$(read_so_far "$1")" -ge "$2" ] && grep -q poll "/proc/$1/wchan" 2>/dev/null; }
+}
 for _ in 1 2 3; do
   e2e_exited && break
-  e2e_keys Escape
-  sleep 0.2
-  e2e_keys Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
-  sleep 0.2
-  e2e_keys 6 Enter
-  sleep 0.5
+  sent=$(read_so_far "$pid")
+  e2e_keys Escape Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter 6 Enter
+  e2e_poll "the keys after the burst to be taken" keys_taken "$pid" $((sent + 13))
 done
 E2E_TIMEOUT=120 e2e_wait_exit
 [ "$(e2e_status)" = 0 ] || e2e_fail "after the burst: exit status $(e2e_status), expected 0"

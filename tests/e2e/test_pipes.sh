@@ -3,6 +3,15 @@
 set -u
 BIN=$(readlink -f "$1")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Polls until the command succeeds, for at most 10 s.
+poll_until() {
+  local what=$1 _
+  shift
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  fail "timed out waiting for $what"
+}
+# The process is this program, asleep in its wait for input.
+waits_for_key() { [ "$(readlink "/proc/$1/exe")" = "$BIN" ] && grep -q poll "/proc/$1/wchan" 2>/dev/null; }
 menu=$'\f               ***************************\n               *   QVR (ROM) Info Tool   *\n               ***************************\n\n   BETA VERSION! ONLY GAMES FROM 2000 SUPPORTED!\n\n1.Find ROM Info (Name)\n2.Find ROM Info (Release #)\n3.HELP\n4.About\n5.Credits\n6.Exit\n\nPress the # of your option and [ENTER]\n\nOption: '
 
 # A session from a file: its transcript, no escape sequences, status 0.
@@ -56,16 +65,28 @@ rm -f "$fifo" "$outfile"
 [ "$rc" = 255 ] || fail "SIGINT gave status $rc"
 [ "$tail_out" = $'\nOption: ^C' ] || [ "$tail_out" = $'Option: ^C\n' ] || fail "SIGINT transcript ends '$(printf '%s' "$tail_out" | cat -A)'"
 
-# A hang-up that the parent chose to ignore (nohup) stays ignored.
+# A hang-up that the parent chose to ignore (nohup) stays ignored. Once the
+# program waits for a key its handlers are in place. A hang-up it took
+# would wake it and end it; one that stays ignored is never pending and
+# leaves it asleep in its wait.
 fifo="${TMPDIR:-/tmp}/qvr-hup.$$"
 mkfifo "$fifo"
 ( trap '' HUP; exec "$BIN" <"$fifo" >/dev/null ) &
 pid=$!
 exec 7>"$fifo"
-sleep 0.3
+ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+hup_pending() {
+  local mask
+  for mask in $(awk '/^(SigPnd|ShdPnd):/ { print $2 }' "/proc/$1/status" 2>/dev/null); do
+    (( 0x$mask & 1 )) && return 0
+  done
+  return 1
+}
+hup_settled() { ended "$1" || { ! hup_pending "$1" && waits_for_key "$1"; }; }
+poll_until "the program to wait for a key" waits_for_key "$pid"
 kill -HUP "$pid"
-sleep 0.3
-kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the program"
+poll_until "the hang-up to be taken or passed over" hup_settled "$pid"
+ended "$pid" && fail "an ignored SIGHUP ended the program"
 kill -TERM "$pid"
 wait "$pid"; rc=$?
 exec 7>&-
@@ -79,5 +100,19 @@ rc=${PIPESTATUS[1]}
 err=$(cat "$errfile"); rm -f "$errfile"
 [ "$rc" = 141 ] || fail "closed output: status $rc, expected the end by SIGPIPE (141)"
 [ -z "$err" ] || fail "closed output was not quiet: $err"
+
+# Output that cannot be written: a full disk ends the program with a line on
+# stderr that names the error, and status 3, not the end of input's 1. A
+# file over the size limit ends it as SIGXFSZ would.
+errfile="${TMPDIR:-/tmp}/qvr-full-err.$$"
+rc=$(printf '6\n' | LC_ALL=C timeout 5 "$BIN" >/dev/full 2>"$errfile"; echo $?)
+err=$(cat "$errfile"); rm -f "$errfile"
+[ "$rc" = 3 ] || fail "full disk: status $rc, expected 3"
+[ "$err" = 'qvrinfo: cannot write the output: No space left on device' ] || fail "full disk: stderr '$err'"
+outfile="${TMPDIR:-/tmp}/qvr-limit-out.$$"
+rc=$(printf '6\n' | (ulimit -f 0; timeout 5 "$BIN" >"$outfile" 2>"$errfile"); echo $?)
+err=$(cat "$errfile"); rm -f "$errfile" "$outfile"
+[ "$rc" = $((128 + $(kill -l XFSZ))) ] || fail "over the size limit: status $rc, expected the end by SIGXFSZ"
+[ -z "$err" ] || fail "over the size limit: stderr '$err'"
 
 echo "pipes: ok"

@@ -3,8 +3,8 @@
 
 namespace qvr {
 
-// Runs the program as run_main does, with the arguments in UTF-8 and the
-// standard streams in the same bytes as on POSIX.
+// Runs the program as run_main does, with the arguments in UTF-8 and a
+// console's output under the UTF-8 code page while a command runs.
 int run_wide_main(int argc, wchar_t** argv);
 
 } // namespace qvr

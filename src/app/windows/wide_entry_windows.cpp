@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include "app/entry.hpp"
@@ -50,9 +48,6 @@ int run_wide_main(int argc, wchar_t** argv)
         wide.emplace_back(argument.begin(), argument.end());
     }
     Utf8Arguments arguments(wide);
-    // Reports and JSON in the POSIX build's bytes: "\n", never "\r\n".
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
     if (arguments.argc() <= 1)
         return run_main(arguments.argc(), arguments.argv()); // the console device sets its own code page
     const Utf8ConsoleOutput utf8_output;

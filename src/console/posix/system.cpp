@@ -1,6 +1,8 @@
 #include "console/system.hpp"
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -8,7 +10,17 @@
 
 namespace qvr {
 
+namespace {
+
+// The status of an end by a failed write; 1 and 2 say other things.
+constexpr int output_failed_status = 3;
+
+} // namespace
+
 std::unique_ptr<SystemDevice> open_system_device() { return std::make_unique<Terminal>(STDIN_FILENO, STDOUT_FILENO); }
+
+// POSIX streams never translate.
+void use_binary_standard_streams() {}
 
 int end_process(const ProgramEnd& end)
 {
@@ -20,6 +32,10 @@ int end_process(const ProgramEnd& end)
         sigaddset(&set, end.code);
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
         std::raise(end.code);
+    }
+    if (end.reason == EndReason::output_failed) {
+        std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(end.code));
+        return output_failed_status;
     }
     return shared_status(end.reason);
 }

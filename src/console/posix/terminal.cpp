@@ -1,10 +1,14 @@
 #include "console/posix/terminal.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,9 +28,108 @@ int crash_restore_fd = -1;
 termios crash_restore_settings{};
 volatile std::sig_atomic_t crash_restore_armed = 0;
 
-constexpr int recorded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// The signals whose default action ends the process, besides the real-time
+// ones. Each is recorded and acted on at the next wait, so that the program
+// ends by it with the terminal put back and its last screen in place.
+// SIGINT is Ctrl-Break. SIGPIPE is recorded rather than ignored: a closed
+// output still shows as EPIPE from write, and one sent from outside still
+// ends the program.
+constexpr int ending_signals[] = {
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL // SIGIO, on the systems where its default action ends the process
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// Recorded too, but they do not end the program: the stops, the continue
+// and the window's new size.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int job_and_window_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
+// Faults in the program itself: the terminal is put back in the handler.
+constexpr int crash_signals[] = {
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 constexpr std::size_t transcript_flush_size = 64 * 1024;
+
+std::vector<int> recorded_signals()
+{
+    std::vector<int> numbers(std::begin(ending_signals), std::end(ending_signals));
+#ifdef SIGRTMIN
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        numbers.push_back(number);
+#endif
+    numbers.insert(numbers.end(), std::begin(job_and_window_signals), std::end(job_and_window_signals));
+    return numbers;
+}
+
+// Changes the terminal's settings even from the background, where the
+// change would otherwise stop the program with SIGTTOU. Only for putting
+// the terminal's own settings back. Safe in a signal handler.
+void put_settings(int fd, const termios& settings)
+{
+    sigset_t block;
+    sigset_t old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &block, &old);
+    ::tcsetattr(fd, TCSANOW, &settings);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Every key arrives as it is typed: no line buffering, no echo, no signals
+// from Ctrl-C or Ctrl-Z, no flow control (Ctrl-S is a key), CR kept apart
+// from LF. Output goes out byte for byte.
+termios raw_from(const termios& saved)
+{
+    termios raw = saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+template <std::size_t N> bool among(const int (&numbers)[N], int number)
+{
+    return std::find(std::begin(numbers), std::end(numbers), number) != std::end(numbers);
+}
+
+// Whether two settings would make the terminal behave alike.
+bool same_settings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// Stops the process as the stop signal's default action would, even where
+// the program records that signal; one the parent chose to ignore stops
+// nothing. Returns once the process is continued.
+void stop_by(int number)
+{
+    struct sigaction kept {};
+    if (::sigaction(number, nullptr, &kept) != 0 || kept.sa_handler == SIG_IGN)
+        return;
+    struct sigaction stop {};
+    sigemptyset(&stop.sa_mask);
+    stop.sa_handler = SIG_DFL;
+    ::sigaction(number, &stop, nullptr);
+    ::kill(::getpid(), number);
+    ::sigaction(number, &kept, nullptr);
+}
 
 extern "C" void record_signal(int number)
 {
@@ -39,7 +142,7 @@ extern "C" void record_signal(int number)
 extern "C" void crash(int number)
 {
     if (crash_restore_armed)
-        ::tcsetattr(crash_restore_fd, TCSANOW, &crash_restore_settings);
+        put_settings(crash_restore_fd, crash_restore_settings);
     // The handler was installed to reset itself: this ends the program the
     // way the signal would have.
     ::raise(number);
@@ -62,6 +165,12 @@ void open_missing_standard_fds()
     }
 }
 
+bool ignored_by_parent(int number)
+{
+    struct sigaction inherited {};
+    return ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
+}
+
 // Without the pipe a recorded signal would be lost, and SIGTERM or SIGHUP
 // at an idle prompt would not end the program: it does not start instead.
 void install_handlers()
@@ -81,13 +190,17 @@ void install_handlers()
     sigemptyset(&action.sa_mask);
     action.sa_handler = record_signal;
     action.sa_flags = 0; // no SA_RESTART: a signal wakes a blocked call
-    for (int number : recorded_signals) {
-        // A hang-up the parent chose to ignore (nohup) stays ignored.
-        // Ctrl-Break by SIGINT is kept even for a background job, whose
-        // shell ignores SIGINT for it, since there is no other way to send
-        // Ctrl-Break to a program reading a pipe.
-        struct sigaction inherited {};
-        if (number == SIGHUP && ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+    for (int number : recorded_signals()) {
+        // The pipe carries a signal as one byte.
+        if (number > UCHAR_MAX)
+            continue;
+        // A signal the parent chose to ignore (nohup, trap '') stays
+        // ignored. Ctrl-Break by SIGINT is kept even for a background job,
+        // whose shell ignores SIGINT for it, since there is no other way to
+        // send Ctrl-Break to a program reading a pipe. SIGCONT and SIGWINCH
+        // end nothing and are always followed.
+        const bool always = number == SIGINT || number == SIGCONT || number == SIGWINCH;
+        if (!always && ignored_by_parent(number))
             continue;
         ::sigaction(number, &action, nullptr);
     }
@@ -96,11 +209,6 @@ void install_handlers()
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (int number : crash_signals)
         ::sigaction(number, &action, nullptr);
-
-    // A closed output shows as EPIPE from write, handled where it happens.
-    action.sa_handler = SIG_IGN;
-    action.sa_flags = 0;
-    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 long long now_ms()
@@ -112,6 +220,13 @@ long long now_ms()
 
 } // namespace
 
+std::vector<int> terminal_signals()
+{
+    std::vector<int> numbers = recorded_signals();
+    numbers.insert(numbers.end(), std::begin(crash_signals), std::end(crash_signals));
+    return numbers;
+}
+
 Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
 {
     open_missing_standard_fds();
@@ -121,42 +236,108 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
     out_fifo_ = !out_tty_ && ::fstat(out_fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
     display_ = make_display(out_tty_);
     install_handlers();
-    if (in_tty_)
-        enter_raw_mode();
+    if (in_tty_ || out_tty_)
+        owns_terminal_ = claim_terminal();
+    if (owns_terminal_)
+        take_terminal();
     read_window_size();
 }
 
-Terminal::~Terminal()
+Terminal::~Terminal() { give_back_terminal(); }
+
+bool Terminal::in_foreground() const
 {
-    if (raw_) {
-        crash_restore_armed = 0;
-        ::tcsetattr(in_fd_, TCSANOW, &saved_);
-        raw_ = false;
+    const pid_t group = ::getpgrp();
+    for (const int fd : {in_tty_ ? in_fd_ : -1, out_tty_ ? out_fd_ : -1}) {
+        if (fd < 0)
+            continue;
+        // An error says it is not the controlling terminal (the program
+        // runs in a session of its own): no job control reaches it there.
+        const pid_t foreground = ::tcgetpgrp(fd);
+        if (foreground >= 0 && foreground != group)
+            return false;
     }
+    return true;
 }
 
-void Terminal::enter_raw_mode()
+bool Terminal::claim_terminal()
 {
-    if (::tcgetattr(in_fd_, &saved_) != 0)
+    while (!in_foreground()) {
+        // A background job stops as the system stops one that reads the
+        // terminal, until the shell continues it. A stop that never comes
+        // (an orphaned process group, an ignored signal) or a signal that
+        // ends the program leaves the terminal alone.
+        if (hold_signals())
+            return false;
+        take_held(SIGCONT);
+        stop_by(in_tty_ ? SIGTTIN : SIGTTOU);
+        if (hold_signals() || !take_held(SIGCONT))
+            return false;
+    }
+    return true;
+}
+
+void Terminal::take_terminal()
+{
+    if (!in_tty_)
         return;
-    termios raw = saved_;
-    // Every key arrives as it is typed: no line buffering, no echo, no
-    // signals from Ctrl-C or Ctrl-Z, no flow control (Ctrl-S is a key), CR
-    // kept apart from LF. Output goes out byte for byte.
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    crash_restore_fd = in_fd_;
-    crash_restore_settings = saved_;
+    // The settings are the terminal's own the first time only: later the
+    // terminal may still be raw, or hold what the shell set meanwhile.
+    if (!saved_known_) {
+        if (::tcgetattr(in_fd_, &saved_) != 0)
+            return;
+        saved_known_ = true;
+        raw_settings_ = raw_from(saved_);
+        crash_restore_fd = in_fd_;
+        crash_restore_settings = saved_;
+    }
     crash_restore_armed = 1;
-    if (::tcsetattr(in_fd_, TCSANOW, &raw) == 0)
+    if (::tcsetattr(in_fd_, TCSANOW, &raw_settings_) == 0)
         raw_ = true;
-    else
+    else if (!raw_)
         crash_restore_armed = 0;
+}
+
+void Terminal::give_back_terminal()
+{
+    if (!raw_)
+        return;
+    crash_restore_armed = 0;
+    raw_ = false;
+    // In the background (stopped by SIGSTOP, then continued there) the
+    // terminal is the shell's, in settings of the shell's own, unless the
+    // shell left it as the program had it.
+    termios now{};
+    if (!in_foreground() && (::tcgetattr(in_fd_, &now) != 0 || !same_settings(now, raw_settings_)))
+        return;
+    put_settings(in_fd_, saved_);
+}
+
+void Terminal::suspend(int number)
+{
+    // The shell's word on the stop starts a row of its own.
+    if (owns_terminal_ && out_tty_ && screen_ != nullptr) {
+        display_->finish(true, *screen_, pending_out_);
+        flush();
+    }
+    give_back_terminal();
+    stop_by(number);
+    hold_signals();
+    take_held(SIGCONT); // the continue is acted on here
+    resume();
+}
+
+void Terminal::resume()
+{
+    owns_terminal_ = !(in_tty_ || out_tty_) || claim_terminal();
+    if (!owns_terminal_)
+        return;
+    take_terminal();
+    // Whatever the shell wrote meanwhile is on the screen: it is drawn whole
+    // again, as after a resize.
+    read_window_size();
+    if (screen_ != nullptr)
+        present(*screen_);
 }
 
 void Terminal::read_window_size()
@@ -173,6 +354,11 @@ void Terminal::read_window_size()
 void Terminal::present(const Screen& screen)
 {
     screen_ = &screen;
+    // In the background the screen is the shell's; it is drawn whole once
+    // the terminal is back. A stop by SIGSTOP goes unseen until the
+    // continue is taken, so the foreground is asked each time.
+    if (out_tty_ && (!owns_terminal_ || !in_foreground()))
+        return;
     display_->present(screen, pending_out_);
     flush();
 }
@@ -197,7 +383,14 @@ void Terminal::send(std::string_view bytes)
             pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
             ::poll(fds, 2, -1);
         } else if (!(n < 0 && errno == EINTR)) {
-            lost_output_ = (n < 0 && errno == EPIPE) ? SIGPIPE : -1;
+            // A closed pipe ends the program as SIGPIPE would, quietly, and a
+            // hung-up terminal as the end of its input does; any other
+            // failure (a full disk, an I/O error) is reported.
+            const int error = n < 0 ? errno : EIO;
+            lost_output_ = error == EPIPE ? SIGPIPE : -1;
+            if (error != EPIPE && !(out_tty_ && error == EIO))
+                write_error_ = error;
+            hold_signals(); // a signal the write raised (SIGXFSZ) goes first
             return;
         }
         // A blocking write stops short only when a signal comes. One that
@@ -216,7 +409,16 @@ bool Terminal::hold_signals()
     ssize_t n = 0;
     while ((n = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0)
         held_signals_.append(reinterpret_cast<const char*>(numbers), static_cast<std::size_t>(n));
-    return held_signals_.find_first_not_of(static_cast<char>(SIGWINCH)) != std::string::npos;
+    return std::any_of(held_signals_.begin(), held_signals_.end(),
+                       [](char byte) { return !among(job_and_window_signals, static_cast<unsigned char>(byte)); });
+}
+
+bool Terminal::take_held(int number)
+{
+    const auto byte = static_cast<char>(number);
+    const auto before = held_signals_.size();
+    std::erase(held_signals_, byte);
+    return held_signals_.size() != before;
 }
 
 bool Terminal::take_signals()
@@ -224,24 +426,34 @@ bool Terminal::take_signals()
     hold_signals();
     const std::string numbers = std::move(held_signals_);
     held_signals_.clear();
-    bool go_on = true;
+    // The first signal that ends the program wins over every stop, continue
+    // or new size that came with it, whatever their order: the program
+    // ends, with nothing to stop for or draw.
     for (const char byte : numbers) {
         const int number = static_cast<unsigned char>(byte);
-        if (number == SIGWINCH) {
-            read_window_size();
-            if (screen_ != nullptr)
-                present(*screen_);
-        } else if (number == SIGINT) {
-            if (go_on)
-                signal_result_ = WaitResult::interrupt;
-            go_on = false;
+        if (among(job_and_window_signals, number))
+            continue;
+        if (number == SIGINT) {
+            signal_result_ = WaitResult::interrupt;
         } else {
             signal_ = number;
             signal_result_ = WaitResult::terminate;
-            go_on = false;
+        }
+        return false;
+    }
+    for (const char byte : numbers) {
+        const int number = static_cast<unsigned char>(byte);
+        if (among(stop_signals, number)) {
+            suspend(number);
+        } else if (number == SIGCONT) {
+            resume();
+        } else {
+            read_window_size();
+            if (screen_ != nullptr)
+                present(*screen_);
         }
     }
-    return go_on;
+    return true;
 }
 
 WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
@@ -250,6 +462,8 @@ WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
     for (;;) {
         if (!held_signals_.empty() && !take_signals())
             return signal_result_;
+        if (write_error_ != 0)
+            throw ProgramEnd{EndReason::output_failed, write_error_};
         if (lost_output_ != 0) {
             if (lost_output_ < 0)
                 return WaitResult::end;
@@ -312,14 +526,20 @@ void Terminal::on_line_end() { display_->on_line_end(pending_out_); }
 void Terminal::close(const ProgramEnd& end, const Screen& screen)
 {
     std::string last;
-    display_->finish(end.reason != EndReason::exit_option, screen, last);
+    if (!out_tty_ || in_foreground())
+        display_->finish(end.reason != EndReason::exit_option, screen, last);
     send(last);
     flush();
-    if (raw_) {
-        crash_restore_armed = 0;
-        ::tcsetattr(in_fd_, TCSANOW, &saved_);
-        raw_ = false;
-    }
+    give_back_terminal();
+}
+
+ProgramEnd Terminal::final_end(const ProgramEnd& end) const
+{
+    // Output that failed on the way out is reported, unless a signal ends
+    // the program anyway.
+    if (write_error_ != 0 && end.reason != EndReason::terminated)
+        return ProgramEnd{EndReason::output_failed, write_error_};
+    return end;
 }
 
 } // namespace qvr
