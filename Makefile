@@ -4,7 +4,8 @@
 # make package - build the Debian package into $(BUILD)/
 # make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
 # make format - format the sources in place
-# make bench  - measure qvrinfo against the least a program can do; prints one table
+# make bench  - measure qvrinfo against the least a program can do; prints its tables
+#               (a quick scan benchmark: make bench SCAN_BENCH="--count 1000 --samples 1")
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 # make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
@@ -139,6 +140,8 @@ bench: build
 	@echo
 	@python3 bench/identify.py --qvrinfo $(BUILD)/qvrinfo --make-image $(BUILD)/tests/support/qvr_make_image \
 		--reference $(BUILD)/bench-reference-identify --before $(BEFORE_TREE)/build/qvrinfo
+	@echo
+	@python3 bench/scan.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference-identify $(SCAN_BENCH)
 
 # A report ends the program with status 86, which no test expects, so an
 # end-to-end test fails on it too. Leak checks need ptrace, which some

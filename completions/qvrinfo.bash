@@ -1,19 +1,20 @@
 # bash completion for qvrinfo: its commands, each command's options, the
-# formats for find, and files for identify (and for files named without a
-# command).
+# formats for find, files for identify (and for files named without a
+# command), and files and folders for scan.
 
 # The options of a command, one word each; a new command adds its line here.
 _qvrinfo_options()
 {
     case $1 in
         identify | show | find | list) echo "--json --help -h --" ;;
+        scan) echo "--json --jobs -j --rename --help -h --" ;;
     esac
 }
 
 _qvrinfo()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
-    local commands="identify show find list"
+    local commands="identify show find list scan"
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
         if [[ $cur == -* ]]; then
@@ -40,6 +41,12 @@ _qvrinfo()
     if [ "$ended" -eq 0 ] && [[ $cur == -* ]] && [ -n "$options" ]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
+    fi
+    # The number after scan's --jobs: nothing to offer.
+    if [ "$command" = scan ] && [ "$ended" -eq 0 ]; then
+        case ${COMP_WORDS[COMP_CWORD - 1]} in
+            --jobs | -j) return ;;
+        esac
     fi
     case $command in
         find)

@@ -111,11 +111,14 @@ protected:
         files.push_back(with_images("homebrew.z64", {image("homebrew.z64", std::nullopt, nullptr, true)}));
         files.push_back(failed("broken.zip", FileOutcome::damaged, "damaged archive: bad central directory"));
         files.push_back(
-            with_images("two.zip", {image("two.zip", "a.z64", &release(2), std::nullopt, ImageFault::too_short),
+            with_images("short.zip", {image("short.zip", "a.z64", &release(2), std::nullopt, ImageFault::too_short)}));
+        // A bad member makes the whole archive an error, its good member included.
+        files.push_back(
+            with_images("two.zip", {image("two.zip", "a.z64", &release(3), true),
                                     image("two.zip", "b.z64", nullptr, std::nullopt, ImageFault::damaged_member)}));
         const qvr::WalkResult walk = walk_of(files.size(), {{"missing", "no such file or directory", 0},
                                                             {"locked", "permission denied", 4},
-                                                            {"last", "no such file or directory", 7}});
+                                                            {"last", "no such file or directory", 8}});
         report_ = qvr::build_scan_report(walk, std::move(files));
     }
     qvr::ScanReport report_;
@@ -123,13 +126,13 @@ protected:
 
 TEST_F(MixedCollection, CountsWhatTheCollectionHolds)
 {
-    EXPECT_EQ(report_.counts, (qvr::ScanCounts{.files = 7,
+    EXPECT_EQ(report_.counts, (qvr::ScanCounts{.files = 8,
                                                .images = 5,
                                                .have = 3,
                                                .intact = 1,
                                                .missing = 50,
                                                .duplicates = 1,
-                                               .renamed = 2, // misnamed.zip and two.zip
+                                               .renamed = 2, // misnamed.zip and short.zip, not the damaged two.zip
                                                .modified = 1,
                                                .unknown = 1,
                                                .errors = 5}));
@@ -145,8 +148,8 @@ TEST_F(MixedCollection, PutsEachImageUnderItsReleaseOrAmongTheUnknown)
     };
     EXPECT_EQ(files_of(0), (std::vector<std::string>{"misnamed.zip", "plain.z64"}));
     EXPECT_EQ(files_of(1), (std::vector<std::string>{"trained.v64"}));
-    EXPECT_EQ(files_of(2), (std::vector<std::string>{"two.zip"}));
-    EXPECT_TRUE(files_of(3).empty());
+    EXPECT_EQ(files_of(2), (std::vector<std::string>{"short.zip"}));
+    EXPECT_TRUE(files_of(3).empty()) << "a damaged archive's good member is not had";
     ASSERT_EQ(report_.unknown.size(), 1U);
     EXPECT_EQ(report_.unknown[0].file, "homebrew.z64");
 }

@@ -9,9 +9,9 @@
 #                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind
-#                            and strace; without the last two the benchmark
-#                            leaves out the rows that need them
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
+#                            strace and GNU time; without the last three
+#                            the benchmarks leave out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
 #                            threads), zlib and GoogleTest's sources for
 #                            it, Wine to run what it builds, and groff for
@@ -39,6 +39,7 @@ if [ "$mode" = bench ]; then
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
   command -v zip >/dev/null 2>&1 || missing+=(zip)
+  [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)

@@ -1,22 +1,38 @@
 #pragma once
 // A command's own arguments: its options, then its operands. Each command
-// takes --json and --help (-h); "--" ends the options, and "-" alone is an
-// operand (standard input). Options may come among the operands.
+// takes --json and --help (-h), and may take options of its own; "--" ends
+// the options, and "-" alone is an operand (standard input). Options may
+// come among the operands, and a long one may be shortened while it stays
+// unique.
 
+#include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvr {
 
+// An option of one command beyond --json and --help: a flag, or one that
+// takes a value (--jobs N, --jobs=N, -j N, -jN).
+struct CommandOption {
+    const char* name;            // the long name, without "--"
+    char short_name = 0;         // 0: none
+    const char* value = nullptr; // what the value is ("a number"); null: a flag
+};
+
 struct CommandArgs {
     bool json = false;
     bool help = false;
     std::vector<std::string_view> operands;
+    // The command's own options as given, in order: the index of each in
+    // the table passed to parse_command_args, and its value ("" for a flag).
+    std::vector<std::pair<std::size_t, std::string>> options;
 };
 
 // Throws UsageError naming the first argument it cannot take.
-CommandArgs parse_command_args(std::string_view command, std::span<const std::string_view> args);
+CommandArgs parse_command_args(std::string_view command, std::span<const std::string_view> args,
+                               std::span<const CommandOption> own = {});
 
 // The argument as a usage message quotes it: 'name', its control bytes
 // escaped.

@@ -34,6 +34,7 @@ ExitStatus run_identify(const CommandContext& context);
 ExitStatus run_show(const CommandContext& context);
 ExitStatus run_find(const CommandContext& context);
 ExitStatus run_list(const CommandContext& context);
+ExitStatus run_scan(const CommandContext& context);
 
 // What identify does once its arguments are read: every file reported, in
 // order, whatever the ones before it were.

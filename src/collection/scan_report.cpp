@@ -55,6 +55,14 @@ public:
             add_error(file->file, file->error);
             return;
         }
+        // One bad member makes the archive damaged: its other members are
+        // neither images of the collection nor a renamed archive.
+        const auto damaged = std::find_if(file->images.begin(), file->images.end(),
+                                          [](const ImageReport& i) { return i.fault == ImageFault::damaged_member; });
+        if (damaged != file->images.end()) {
+            add_error(file->file, member_error(*damaged));
+            return;
+        }
         if (std::any_of(file->images.begin(), file->images.end(), [](const ImageReport& i) { return i.renamed; }))
             ++report_.counts.renamed;
         for (ImageReport& image : file->images)

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "images/posix/long_path.hpp"
+
 namespace qvr::images {
 
 namespace {
@@ -36,8 +38,13 @@ private:
         while (done < out.size()) {
             const ssize_t got =
                 ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(base_ + offset + done));
-            if (got == 0)
+            if (got == 0) {
+                // The end came before the size the file had when opened:
+                // what was read no longer fits together.
+                if (size_ && offset + done < *size_)
+                    throw ReadError("file shrank while being read");
                 break;
+            }
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
@@ -75,9 +82,7 @@ OpenedSource open_source(std::string_view path)
         const std::string name(path);
         if (name.empty() || name.find('\0') != std::string::npos)
             return {nullptr, "no such file"};
-        do {
-            fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        fd = open_long_path(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return {nullptr, describe_errno(errno)};
     }

@@ -27,7 +27,7 @@ check() {
   [ "$got" = "$want" ] || fail "[$*] offered '$got', want '$want'"
 }
 
-check "identify show find list" qvrinfo ""
+check "identify show find list scan" qvrinfo ""
 check "show" qvrinfo sh
 check "--help -h --version -V" qvrinfo -
 check "--json" qvrinfo identify --j
@@ -40,6 +40,8 @@ check "" qvrinfo find ""
 check "" qvrinfo find zelda pal ""
 check "" qvrinfo show ""
 check "" qvrinfo identify -- --j
+check "--json --jobs" qvrinfo scan --j
+check "--rename" qvrinfo scan ~/roms --r
 
 # Every command of the usage text is completed.
 commands=$("$BIN" --help | sed -n 's/^ *or: *qvrinfo \([a-z]*\) .*/\1/p')

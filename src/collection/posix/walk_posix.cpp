@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <climits>
 #include <string_view>
 
 #include <dirent.h>
@@ -9,14 +8,11 @@
 
 #include "collection/posix/errno_text.hpp"
 #include "collection/walk_platform.hpp"
+#include "images/posix/long_path.hpp"
 
 namespace qvr::walk_platform {
 
 namespace {
-
-// Paths longer than this are opened a piece at a time: a tree 1,000 levels
-// deep has paths far beyond PATH_MAX.
-constexpr std::size_t path_step = PATH_MAX / 2;
 
 EntryKind kind_of(mode_t mode)
 {
@@ -41,48 +37,10 @@ FileId id_of(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// Opens a long path by walking it in pieces of at most path_step bytes, each
-// relative to the folder the last one opened; never more than two
-// descriptors at once.
-int open_in_steps(std::string_view path, int flags)
-{
-    int base = AT_FDCWD;
-    while (path.size() > path_step) {
-        const std::size_t cut = path.rfind('/', path_step);
-        if (cut == std::string_view::npos || cut == 0) {
-            if (base != AT_FDCWD)
-                close(base);
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        const std::string piece(path.substr(0, cut));
-        const int next = openat(base, piece.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int saved = errno;
-        if (base != AT_FDCWD)
-            close(base);
-        if (next < 0) {
-            errno = saved;
-            return -1;
-        }
-        base = next;
-        path.remove_prefix(cut + 1);
-    }
-    const std::string rest(path);
-    const int fd = openat(base, rest.c_str(), flags);
-    const int saved = errno;
-    if (base != AT_FDCWD)
-        close(base);
-    errno = saved;
-    return fd;
-}
-
 int open_folder(const std::string& path, bool follow_link)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
-    const int fd = open(path.c_str(), flags);
-    if (fd >= 0 || errno != ENAMETOOLONG)
-        return fd;
-    return open_in_steps(path, flags);
+    return images::open_long_path(path, flags);
 }
 
 void read_entries(DIR* dir, FolderListing& listing)

@@ -1,0 +1,96 @@
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/arguments.hpp"
+#include "app/command_table.hpp"
+#include "app/report_json.hpp"
+#include "app/scan_json.hpp"
+#include "app/scan_text.hpp"
+#include "app/usage.hpp"
+#include "app/usage_error.hpp"
+#include "collection/progress.hpp"
+#include "collection/scan.hpp"
+#include "collection/standard_error.hpp"
+
+namespace qvr {
+
+namespace {
+
+// Each worker holds about a megabyte; more workers than this would only
+// wait on the disk.
+constexpr unsigned most_jobs = 1024;
+
+struct ScanArgs {
+    bool json = false;
+    bool rename = false;
+    bool help = false;
+    unsigned jobs = 0; // 0: the machine's cores
+    std::vector<std::string> paths;
+};
+
+unsigned parse_jobs(std::string_view value)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > most_jobs)
+        throw UsageError("scan: option '--jobs' takes a number from 1 to " + std::to_string(most_jobs) + ", not " +
+                         quoted(value));
+    return jobs;
+}
+
+// The table's order is the index parse_command_args gives back.
+constexpr std::array<CommandOption, 2> scan_options = {{
+    {.name = "jobs", .short_name = 'j', .value = "a number"},
+    {.name = "rename"},
+}};
+constexpr std::size_t jobs_option = 0;
+
+ScanArgs parse_scan_args(std::span<const std::string_view> args)
+{
+    const CommandArgs common = parse_command_args("scan", args, scan_options);
+    ScanArgs parsed;
+    parsed.json = common.json;
+    parsed.help = common.help;
+    for (const auto& [index, value] : common.options) {
+        if (index == jobs_option)
+            parsed.jobs = parse_jobs(value);
+        else
+            parsed.rename = true;
+    }
+    parsed.paths.assign(common.operands.begin(), common.operands.end());
+    return parsed;
+}
+
+} // namespace
+
+ExitStatus run_scan(const CommandContext& context)
+{
+    const ScanArgs args = parse_scan_args(context.args);
+    if (args.help) {
+        context.out.write(usage_text());
+        return ExitStatus::ok;
+    }
+    if (args.paths.empty())
+        throw UsageError("scan: missing path");
+
+    // Progress only where someone watches it: standard error a terminal.
+    std::optional<ProgressLine> progress;
+    if (standard_error_is_terminal())
+        progress.emplace(write_standard_error, [] { return ProgressLine::Clock::now(); });
+    const ScanReport report = scan_collection(
+        args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
+
+    for (const ArchiveRename& rename : report.renames)
+        if (!rename.error.empty())
+            context.err.write(rename_refusal_text(rename));
+    if (args.json)
+        context.out.line(json_text(scan_report_json(report)));
+    else
+        context.out.write(scan_report_text(report));
+    return static_cast<ExitStatus>(scan_exit_status(report));
+}
+
+} // namespace qvr
