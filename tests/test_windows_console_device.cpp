@@ -54,6 +54,7 @@ struct FakeState {
     std::string written;
     int writes = 0;
     qvr::WriteResult write_result = qvr::WriteResult::written;
+    std::uint32_t write_error = 0; // for a failed write
     std::optional<qvr::SavedConsole> armed;
     int input_flushes = 0;
     std::vector<std::size_t> written_at_wait; // how much was written at each wait
@@ -130,6 +131,7 @@ public:
             s_.written += bytes;
         return s_.write_result;
     }
+    std::uint32_t write_error() const override { return s_.write_error; }
 
 private:
     FakeState& s_;
@@ -176,7 +178,8 @@ Arrival control_event(std::uint32_t event) { return Arrival{{}, {}, event, {}}; 
 Arrival resized(WindowSize window) { return Arrival{{ConsoleInput{ConsoleInput::Kind::resize, {}}}, {}, {}, window}; }
 
 struct Session {
-    qvr::ProgramEnd end;
+    qvr::ProgramEnd end;   // as the program ended
+    qvr::ProgramEnd final; // as the device reports it once closed
     std::uint32_t status = 0;
 };
 
@@ -188,7 +191,8 @@ Session run_on(FakeState& state)
     qvr::Program program(console);
     const qvr::ProgramEnd end = program.run();
     device.close(end, console.screen());
-    return Session{end, qvr::windows_exit_status(end)};
+    const qvr::ProgramEnd final = device.final_end(end);
+    return Session{end, final, qvr::windows_exit_status(final)};
 }
 
 // The rows a terminal of the given size shows after bytes.
@@ -394,6 +398,22 @@ TEST(WindowsConsoleDevice, LostOutputEndsAtTheNextWait)
     EXPECT_EQ(session.end.reason, EndReason::input_ended);
     EXPECT_EQ(state.writes, 1) << "written again after the output was gone";
     EXPECT_EQ(state.arrivals.size(), 3U) << "input read after the output was gone";
+    // A reader that went away is no failure: the ending stays as it was.
+    EXPECT_EQ(session.final.reason, EndReason::input_ended);
+    EXPECT_EQ(session.status, 1U);
+}
+
+TEST(WindowsConsoleDevice, FailedWriteEndsWithItsErrorAndStatus)
+{
+    FakeState state;
+    state.write_result = qvr::WriteResult::failed;
+    state.write_error = 112; // ERROR_DISK_FULL
+    state.arrivals = {piped("9\r\n"), piped("6\r\n")};
+    const Session session = run_on(state);
+    EXPECT_EQ(state.writes, 1) << "written again after a write failed";
+    EXPECT_EQ(session.final.reason, EndReason::output_failed);
+    EXPECT_EQ(session.final.code, 112);
+    EXPECT_EQ(session.status, 3U);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ const StatusCase status_cases[] = {
     {{EndReason::exit_option, 0}, 0},
     {{EndReason::input_ended, 0}, 1},
     {{EndReason::output_lost, 0}, 1},
-    {{EndReason::output_failed, 5}, 1},
+    {{EndReason::output_failed, 5}, 3},
     {{EndReason::ctrl_break_key, 0}, 255},
     {{EndReason::ctrl_break_signal, 0}, 255},
     {{EndReason::terminated, static_cast<int>(win32::ctrl_close_event)}, 0xC000013A},

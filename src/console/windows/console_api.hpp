@@ -80,6 +80,8 @@ public:
 
     // Writes all of bytes to the standard output, unchanged.
     virtual WriteResult write(std::string_view bytes) = 0;
+    // The system's error code (GetLastError) of the last write that failed.
+    virtual std::uint32_t write_error() const = 0;
 };
 
 } // namespace qvr

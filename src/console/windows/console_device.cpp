@@ -91,8 +91,14 @@ void ConsoleDevice::flush()
 
 void ConsoleDevice::send(std::string_view bytes)
 {
-    if (!output_gone_ && !bytes.empty() && api_->write(bytes) != WriteResult::written)
-        output_gone_ = true;
+    if (output_gone_ || bytes.empty())
+        return;
+    const WriteResult result = api_->write(bytes);
+    if (result == WriteResult::written)
+        return;
+    output_gone_ = true;
+    if (result == WriteResult::failed)
+        write_error_ = api_->write_error();
 }
 
 std::optional<WaitResult> ConsoleDevice::ending_wait(InputWait state)
@@ -186,6 +192,13 @@ void ConsoleDevice::close(const ProgramEnd& end, const Screen& screen)
     display_->finish(end.reason != EndReason::exit_option, screen, pending_out_);
     flush();
     restore();
+}
+
+ProgramEnd ConsoleDevice::final_end(const ProgramEnd& end) const
+{
+    if (write_error_)
+        return ProgramEnd{EndReason::output_failed, static_cast<int>(*write_error_)};
+    return end;
 }
 
 } // namespace qvr

@@ -35,6 +35,7 @@ public:
     void on_line_end() override;
 
     void close(const ProgramEnd& end, const Screen& screen) override;
+    ProgramEnd final_end(const ProgramEnd& end) const override;
 
 private:
     void enter_console_modes();
@@ -58,6 +59,7 @@ private:
     const Screen* screen_ = nullptr;
     std::string pending_out_;
     bool output_gone_ = false;
+    std::optional<std::uint32_t> write_error_; // set when a write failed, not when the reader went away
     int terminate_code_ = 0;
 };
 

@@ -4,10 +4,19 @@
 
 namespace qvr {
 
+namespace {
+
+// The status of an end by a failed write; 1 and 2 say other things.
+constexpr std::uint32_t output_failed_status = 3;
+
+} // namespace
+
 std::uint32_t windows_exit_status(const ProgramEnd& end)
 {
     if (end.reason == EndReason::terminated)
         return win32::status_control_c_exit;
+    if (end.reason == EndReason::output_failed)
+        return output_failed_status;
     return static_cast<std::uint32_t>(shared_status(end.reason));
 }
 

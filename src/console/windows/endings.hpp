@@ -9,7 +9,8 @@
 
 namespace qvr {
 
-// Exit 0, the end of input 1, Ctrl-C and Ctrl-Break 255, as on POSIX. A
+// Exit 0, the end of input 1, a failed write 3, Ctrl-C and Ctrl-Break 255,
+// as on POSIX. A
 // closed window, a logoff and a shutdown give STATUS_CONTROL_C_EXIT, the
 // status Windows gives any console program a control event ends, and would
 // give this one should the system end it before it has ended itself.

@@ -240,18 +240,24 @@ public:
             DWORD n = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20));
             if (!WriteFile(process_console.output, bytes.data(), chunk, &n, nullptr)) {
-                const DWORD error = GetLastError();
-                return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? WriteResult::lost : WriteResult::failed;
+                write_error_ = GetLastError();
+                return write_error_ == ERROR_NO_DATA || write_error_ == ERROR_BROKEN_PIPE ? WriteResult::lost
+                                                                                          : WriteResult::failed;
             }
-            if (n == 0)
+            if (n == 0) {
+                write_error_ = ERROR_WRITE_FAULT; // nothing written, and no reason given
                 return WriteResult::failed;
+            }
             bytes.remove_prefix(n);
         }
         return WriteResult::written;
     }
 
+    std::uint32_t write_error() const override { return write_error_; }
+
 private:
     std::shared_ptr<PipeReader> reader_; // for input that is no console
+    DWORD write_error_ = ERROR_SUCCESS;
 };
 
 } // namespace
