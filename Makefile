@@ -8,7 +8,12 @@
 #               (a quick scan benchmark: make bench SCAN_BENCH="--count 1000 --samples 1")
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
+# make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
+# make test-windows - that, its tests run under Wine, and the piped sessions
+#                     compared with the POSIX build's
+# make package-windows - the Windows ZIP into $(WINDOWS_BUILD)/
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -43,6 +48,13 @@ need = @command -v $(1) >/dev/null 2>&1 || { echo "make $@ needs $(1) (on Debian
 # targets; cppcheck looks at the program's sources. The generated width
 # table is left as generated.
 LINT_SOURCES = $(sort $(shell find src tests fuzz -name '*.cpp'))
+# The files that include Win32 or Windows C library headers are checked as
+# the Windows build compiles them: in its compile commands, against the
+# cross compiler's headers and C++ library.
+WIN32_LINT_SOURCES = $(sort $(shell grep -rlE --include='*.cpp' '^\#include <(windows|io)\.h>' src tests fuzz))
+HOST_LINT_SOURCES = $(filter-out $(WIN32_LINT_SOURCES),$(LINT_SOURCES))
+WINDOWS_LINT_BUILD ?= build-lint-windows
+MINGW_CXX = x86_64-w64-mingw32-g++-posix
 FORMAT_FILES = $(sort $(shell find src tests fuzz -name '*.cpp' -o -name '*.hpp'))
 # cppcheck's style findings left out, with the reason:
 #   shadowFunction  - a local named like an accessor (row, col) hides nothing
@@ -53,7 +65,7 @@ CPPCHECK_FLAGS = --std=c++20 --language=c++ --library=posix -I src \
 	--suppress=shadowFunction --suppress=useStlAlgorithm \
 	--inline-suppr --error-exitcode=1 --quiet
 
-.PHONY: install package lint lint-format lint-tidy lint-cppcheck format
+.PHONY: install package lint lint-format lint-tidy lint-tidy-windows lint-cppcheck format
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -67,6 +79,7 @@ lint:
 	@status=0; \
 	$(MAKE) --no-print-directory lint-format || status=1; \
 	$(MAKE) --no-print-directory lint-tidy || status=1; \
+	$(MAKE) --no-print-directory lint-tidy-windows || status=1; \
 	$(MAKE) --no-print-directory lint-cppcheck || status=1; \
 	if [ $$status = 0 ]; then echo "lint: clean"; else echo "lint: findings above" >&2; fi; \
 	exit $$status
@@ -81,9 +94,23 @@ lint-tidy:
 	@# commands cover the tests and the fuzz targets too; nothing is built.
 	@cmake -S . -B $(LINT_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 		-DQVR_BUILD_TESTS=ON -DQVR_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	@echo "clang-tidy over $(words $(LINT_SOURCES)) files"
-	@printf '%s\n' $(LINT_SOURCES) | xargs -P $(JOBS) -I{} bash -o pipefail -c \
+	@echo "clang-tidy over $(words $(HOST_LINT_SOURCES)) files"
+	@printf '%s\n' $(HOST_LINT_SOURCES) | xargs -P $(JOBS) -I{} bash -o pipefail -c \
 		'clang-tidy -p $(LINT_BUILD) --quiet {} 2>&1 | { grep -v "^[0-9]* warnings\? generated\.$$" || true; }'
+
+lint-tidy-windows:
+	$(call need,clang-tidy)
+	$(call need,$(MINGW_CXX))
+	@cmake -S . -B $(WINDOWS_LINT_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Debug -DQVR_BUILD_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON --no-warn-unused-cli >/dev/null
+	@echo "clang-tidy over $(words $(WIN32_LINT_SOURCES)) Windows files"
+	@# clang finds the MinGW C headers by the target; the C++ library's
+	@# folders are the cross compiler's first three include folders.
+	@args="--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++"; \
+	for dir in $$(echo | $(MINGW_CXX) -xc++ -E -v - 2>&1 | sed -n '/^#include <...>/,/^End/s/^ \(\/.*\)/\1/p' | head -3); do \
+		args="$$args --extra-arg=-isystem$$dir"; done; \
+	printf '%s\n' $(WIN32_LINT_SOURCES) | xargs -P $(JOBS) -I{} bash -o pipefail -c \
+		"clang-tidy -p $(WINDOWS_LINT_BUILD) --quiet $$args {} 2>&1 | { grep -v '^[0-9]* warnings\? generated\.$$' || true; }"
 
 lint-cppcheck:
 	$(call need,cppcheck)
@@ -131,3 +158,18 @@ test-sanitize:
 	ASAN_OPTIONS=$(SANITIZE_OPTIONS):detect_leaks=$$leaks \
 	UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+# Windows: cross-built with mingw-w64, tested under Wine (tools/wine-run.sh
+# is the emulator CTest runs the test programs with).
+.PHONY: windows test-windows package-windows
+windows:
+	@bash tools/ensure-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+test-windows:
+	@JOBS=$(JOBS) BUILD=$(BUILD) bash tools/windows-ci.sh $(WINDOWS_BUILD)
+
+package-windows: windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP

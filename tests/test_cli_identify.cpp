@@ -9,6 +9,7 @@
 #include "records/catalogue.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
+#include "support/platform.hpp"
 
 namespace qvr::test {
 namespace {
@@ -241,6 +242,7 @@ TEST(CliIdentify, AFileThatCannotBeReadWinsOverAnUnknownImage)
 
 TEST(CliIdentify, ControlBytesFromFilesAndTheirNamesAreEscaped)
 {
+    QVR_SKIP_WITHOUT(byte_names); // file names with control bytes
     TempTree tree;
     ImageSpec spec;
     spec.title = "BAD\x1b]0;TITLE\x07";

@@ -11,6 +11,7 @@
 #include "records/catalogue.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
+#include "support/platform.hpp"
 
 namespace qvr::test {
 namespace {
@@ -135,6 +136,7 @@ TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
 
 TEST(CliJson, StringsAreValidUtf8WithControlCharactersEscaped)
 {
+    QVR_SKIP_WITHOUT(byte_names); // file names with control bytes
     TempTree tree;
     ImageSpec spec;
     spec.title = "A\xff\x1b[2J\xc3\xa9";

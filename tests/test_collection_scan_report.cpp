@@ -12,6 +12,7 @@
 
 #include "collection/scan_report.hpp"
 #include "records/catalogue.hpp"
+#include "support/platform.hpp"
 #include "support/temp_tree.hpp"
 
 namespace qvr {
@@ -242,7 +243,12 @@ TEST_F(Renames, GiveAnArchiveItsZipNameAndReportItUnderIt)
 
 TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
 {
-    tree_.symlink("gone", zip_name(1)); // a dangling link takes the name too
+    // A dangling link takes the name too, where the platform makes links
+    // that its renames see; elsewhere a file takes it.
+    if (qvr::test::missing_feature(qvr::test::Feature::symbolic_links).empty())
+        tree_.symlink("gone", zip_name(1));
+    else
+        tree_.file(zip_name(1), "taken");
     std::vector<qvr::ScannedFile> files;
     files.push_back(archive("first.zip", 0, "first archive"));
     files.push_back(archive("second.zip", 0, "second archive")); // wants the name the first takes

@@ -4,13 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "images/identify.hpp"
 #include "support/identify_helpers.hpp"
 #include "support/image_builder.hpp"
+#include "support/platform.hpp"
+#include "support/temp_tree.hpp"
 
 namespace qvr::test {
 namespace {
@@ -20,26 +19,12 @@ using images::FileOutcome;
 
 class ImageFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("qvr-images-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
-        fs::remove_all(dir_, ignored);
-    }
     std::string write(const std::string& name, const Bytes& bytes)
     {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        tree_.file(name, std::string(bytes.begin(), bytes.end()));
+        return tree_.path(name);
     }
-    fs::path dir_;
+    TempTree tree_;
     images::WorkBuffer work_;
 };
 
@@ -65,12 +50,12 @@ TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
         const char* error;
     };
     const std::vector<Case> cases{
-        {(dir_ / "missing.z64").string(), FileOutcome::unreadable, "no such file or directory"},
-        {(dir_ / "missing" / "x.z64").string(), FileOutcome::unreadable, "no such file or directory"},
-        {dir_.string(), FileOutcome::unreadable, "is a directory"},
+        {tree_.path("missing.z64"), FileOutcome::unreadable, "no such file or directory"},
+        {tree_.path("missing/x.z64"), FileOutcome::unreadable, "no such file or directory"},
+        {tree_.root(), FileOutcome::unreadable, "is a directory"},
         {empty, FileOutcome::empty, "empty file"},
         {text, FileOutcome::not_image, "not a cartridge image or zip archive"},
-        {"/dev/null", FileOutcome::empty, "empty file"},
+        {null_device(), FileOutcome::empty, "empty file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -81,12 +66,24 @@ TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
     }
 }
 
+TEST_F(ImageFiles, NamesBeyondAsciiOpen)
+{
+    // A folder and a file named in three-byte and four-byte characters: on
+    // Windows, names the system keeps in UTF-16, surrogate pairs included.
+    tree_.folder("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0");
+    const std::string path =
+        write("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0/\xf0\x9f\x8e\xae \xc3\xa9t\xc3\xa9.z64", build_image({}));
+    const auto report = images::identify_file(path, work_);
+    EXPECT_EQ(report.outcome, FileOutcome::images) << report.error;
+    EXPECT_EQ(report.file, path);
+    EXPECT_EQ(only_image(report).intact, true);
+}
+
 TEST_F(ImageFiles, UnreadableFileIsPermissionDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    QVR_SKIP_WITHOUT(unreadable_files);
     const std::string path = write("locked", build_image({}));
-    fs::permissions(path, fs::perms::none);
+    fs::permissions(file_path(path), fs::perms::none);
     const auto report = images::identify_file(path, work_);
     EXPECT_EQ(report.outcome, FileOutcome::unreadable);
     EXPECT_EQ(report.error, "permission denied");
@@ -94,6 +91,7 @@ TEST_F(ImageFiles, UnreadableFileIsPermissionDenied)
 
 TEST_F(ImageFiles, EndlessDeviceThatIsNoImageIsLeftAfterItsFirstBytes)
 {
+    QVR_SKIP_WITHOUT(endless_device);
     const auto report = images::identify_file("/dev/zero", work_);
     EXPECT_EQ(report.outcome, FileOutcome::not_image);
     EXPECT_LE(report.bytes_read, images::input_chunk_size);

@@ -4,12 +4,18 @@
 # is missing and stop.
 #   ensure-deps.sh build   - compiler, CMake, zlib and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
-#   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy and cppcheck
+#   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
+#                            and the mingw-w64 cross compiler with its zlib
+#                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
 #                            strace and GNU time; without the last three
 #                            the benchmarks leave out the rows that need them
+#   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
+#                            threads), zlib and GoogleTest's sources for
+#                            it, Wine to run what it builds, and groff for
+#                            the manual in the ZIP
 set -euo pipefail
 mode=${1:-build}
 
@@ -49,6 +55,17 @@ if [ "$mode" = lint ]; then
   command -v clang-format >/dev/null 2>&1 || missing+=(clang-format)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
   command -v cppcheck >/dev/null 2>&1 || missing+=(cppcheck)
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+fi
+if [ "$mode" = windows ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+  command -v wine >/dev/null 2>&1 || missing+=(wine)
+  [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
+  command -v groff >/dev/null 2>&1 || missing+=(groff-base)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 

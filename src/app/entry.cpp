@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console_hold.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/system.hpp"
@@ -37,15 +38,15 @@ int run_tool(int argc, char** argv)
     FileOutput err(stderr);
     const CommandLineResult result =
         run_arguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), out, err);
-    // Where the platform keeps a console opened for dropped files alone
-    // until the user has read it, it does so here, on
-    // result.started_for_dropped_files.
-    if (!out.flush()) {
+    const bool written = out.flush();
+    if (!written) {
         const int error = errno;
         std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(error));
-        return status_code(ExitStatus::failed);
     }
-    return status_code(result.status);
+    // Files dropped on the program's icon, or any command, in a console
+    // made for this run alone: the window would close with the report.
+    hold_console_for_reading();
+    return written ? status_code(result.status) : status_code(ExitStatus::failed);
 }
 
 } // namespace
@@ -60,6 +61,7 @@ CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output
 
 int run_main(int argc, char** argv)
 {
+    use_binary_standard_streams();
     if (argc <= 1)
         return run_dialogue();
     return run_tool(argc, argv);

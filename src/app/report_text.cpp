@@ -9,6 +9,7 @@ namespace qvr {
 
 namespace {
 
+using images::escape_path;
 using images::escape_text;
 
 void field(Output& out, std::string_view label, std::string_view value)
@@ -69,7 +70,7 @@ bool has_member_prefix(const images::ImageReport& image)
 void write_image_text(Output& out, const images::ImageReport& image)
 {
     const ImageFacts facts = prepare_image(image);
-    field(out, "File        : ", escape_text(image.file));
+    field(out, "File        : ", escape_path(image.file));
     if (image.member)
         field(out, "Member      : ", escape_text(*image.member));
     field(out, "Byte order  : ", facts.byte_order.value_or("unknown"));
@@ -92,7 +93,7 @@ void write_image_text(Output& out, const images::ImageReport& image)
 
 void write_fault_line(Output& err, std::string_view file, std::string_view message)
 {
-    fault_line(err, escape_text(file), message);
+    fault_line(err, escape_path(file), message);
 }
 
 ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block)
@@ -113,7 +114,7 @@ ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& r
         }
         if (image.error) {
             // The messages of member faults name their member already.
-            std::string shown = escape_text(image.file);
+            std::string shown = escape_path(image.file);
             if (has_member_prefix(image))
                 shown += ": " + escape_text(*image.member);
             fault_line(err, shown, *image.error);

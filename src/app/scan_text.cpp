@@ -11,6 +11,7 @@ namespace qvr {
 
 namespace {
 
+using images::escape_path;
 using images::escape_text;
 using images::ImageReport;
 
@@ -20,7 +21,7 @@ constexpr int verdict_width = 17;
 // Where an image is: the file, and the member inside an archive.
 std::string location(const ImageReport& image)
 {
-    std::string text = escape_text(image.file);
+    std::string text = escape_path(image.file);
     if (image.member)
         text += " (" + escape_text(*image.member) + ")";
     return text;
@@ -106,7 +107,7 @@ void add_renamed(std::string& out, const ScanReport& report)
         return;
     add_heading(out, "Renamed archives", archives.size());
     for (const RenamedArchive& archive : archives)
-        out += "  " + escape_text(archive.file) + "  released as " + archive.names + '\n';
+        out += "  " + escape_path(archive.file) + "  released as " + archive.names + '\n';
 }
 
 void add_renames_done(std::string& out, const ScanReport& report)
@@ -118,7 +119,7 @@ void add_renames_done(std::string& out, const ScanReport& report)
     add_heading(out, "Archives given their release names", done);
     for (const ArchiveRename& rename : report.renames)
         if (rename.error.empty())
-            out += "  " + escape_text(rename.from) + " -> " + escape_text(rename.to) + '\n';
+            out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + '\n';
 }
 
 void add_unknown(std::string& out, const ScanReport& report)
@@ -136,7 +137,7 @@ void add_errors(std::string& out, const ScanReport& report)
         return;
     add_heading(out, "Files that could not be read", report.errors.size());
     for (const ScanError& error : report.errors)
-        out += "  " + escape_text(error.file) + ": " + error.message + '\n';
+        out += "  " + escape_path(error.file) + ": " + error.message + '\n';
 }
 
 void add_summary(std::string& out, const ScanCounts& c)
@@ -177,7 +178,7 @@ std::string scan_report_text(const ScanReport& report)
 
 std::string rename_refusal_text(const ArchiveRename& rename)
 {
-    return "qvrinfo: cannot rename " + images::escape_text(rename.from) + " to " + images::escape_text(rename.to) +
+    return "qvrinfo: cannot rename " + images::escape_path(rename.from) + " to " + images::escape_path(rename.to) +
            ": " + rename.error + '\n';
 }
 

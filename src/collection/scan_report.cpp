@@ -5,6 +5,7 @@
 
 #include "collection/rename.hpp"
 #include "images/escape.hpp"
+#include "images/path_parts.hpp"
 #include "records/catalogue.hpp"
 
 namespace qvr {
@@ -32,12 +33,6 @@ bool is_single_renamed_image(const FileReport& report)
 {
     return report.outcome == images::FileOutcome::images && report.images.size() == 1 &&
            report.images[0].member.has_value() && report.images[0].release != nullptr && report.images[0].renamed;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 class ReportBuilder {
@@ -136,7 +131,8 @@ std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files)
         if (!file || !is_single_renamed_image(*file))
             continue;
         ImageReport& image = file->images[0];
-        ArchiveRename rename{file->file, folder_of(file->file) + std::string(image.release->zipname), {}};
+        ArchiveRename rename{
+            file->file, std::string(images::folder_part(file->file)).append(image.release->zipname), {}};
         rename.error = rename_no_replace(rename.from, rename.to).error;
         if (rename.error.empty()) {
             file->file = rename.to;

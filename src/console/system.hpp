@@ -1,7 +1,7 @@
 #pragma once
 // The device of the machine the program runs on, over its standard input
-// and output. Each platform's backend (posix/ today) provides these; nothing
-// outside the backend sees the platform's own headers.
+// and output. Each platform's backend (posix/, windows/) provides these;
+// nothing outside the backend sees the platform's own headers.
 
 #include <memory>
 #include <stdexcept>
@@ -29,6 +29,11 @@ public:
 
 // The device on the standard input and output. Throws SetupError.
 std::unique_ptr<SystemDevice> open_system_device();
+
+// Makes the standard streams carry bytes as they are, before anything is
+// read or written: no line-end translation and no end at a Ctrl-Z byte where
+// the C library would make them (Windows' text mode).
+void use_binary_standard_streams();
 
 // Ends the process the way end says: by its signal, which does not return,
 // or by returning the exit status.

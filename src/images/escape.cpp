@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "images/path_parts.hpp"
+
 namespace qvr::images {
 
 namespace {
@@ -58,9 +60,8 @@ void append_hex_escape(std::string& out, char byte)
 
 bool is_control(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-} // namespace
-
-std::string escape_text(std::string_view text)
+// With keep_backslash, a backslash is shown as itself rather than doubled.
+std::string escape(std::string_view text, bool keep_backslash)
 {
     std::string out;
     out.reserve(text.size());
@@ -71,7 +72,7 @@ std::string escape_text(std::string_view text)
             for (std::size_t i = 0; i < (length == 0 ? 1 : length); ++i)
                 append_hex_escape(out, text[at + i]);
             at += length == 0 ? 1 : length;
-        } else if (code == '\\') {
+        } else if (code == '\\' && !keep_backslash) {
             out += "\\\\";
             ++at;
         } else {
@@ -80,6 +81,17 @@ std::string escape_text(std::string_view text)
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string escape_text(std::string_view text) { return escape(text, false); }
+
+std::string escape_path(std::string_view path)
+{
+    // Where a backslash separates folders it is never part of a name, so
+    // shown as itself it cannot be taken for an escape's.
+    return escape(path, path_separators().find('\\') != std::string_view::npos);
 }
 
 std::string escape_invalid_utf8(std::string_view text)

@@ -13,6 +13,11 @@ namespace qvr::images {
 // per byte; a backslash as \\, so the escaped text reads back unambiguously.
 std::string escape_text(std::string_view text);
 
+// A file's path for a terminal: as escape_text, except that where the
+// platform separates folders with a backslash (Windows) it is shown as it
+// is: "C:\games\a.z64", not "C:\\games\\a.z64".
+std::string escape_path(std::string_view path);
+
 // For JSON strings, which must be valid UTF-8: every byte that is not part
 // of a valid UTF-8 sequence becomes the text \xNN; everything else,
 // control characters included, is left to the JSON encoder.

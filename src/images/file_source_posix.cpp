@@ -1,8 +1,8 @@
 // POSIX files: open, fstat, pread for regular files, read for the rest.
+#include "images/error_text.hpp"
 #include "images/file_source.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -15,25 +15,6 @@
 namespace qvr::images {
 
 namespace {
-
-std::string describe_errno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return "no such file or directory";
-    case EISDIR: return "is a directory";
-    case EACCES:
-    case EPERM: return "permission denied";
-    case ELOOP: return "too many levels of symbolic links";
-    case ENAMETOOLONG: return "file name too long";
-    case EIO: return "input/output error";
-    default: break;
-    }
-    std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
 
 class FileSource : public Source {
 public:

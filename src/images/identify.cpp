@@ -5,6 +5,7 @@
 
 #include "images/file_source.hpp"
 #include "images/image_report.hpp"
+#include "images/path_parts.hpp"
 #include "images/release_match.hpp"
 #include "images/zip_archive.hpp"
 

@@ -19,7 +19,4 @@ std::uint64_t release_size_bytes(const gameinfo& release);
 // ASCII letters compare without case; every other byte exactly.
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
 
-// The part after the last '/'.
-std::string_view last_path_part(std::string_view path);
-
 } // namespace qvr::images

@@ -19,6 +19,9 @@ constexpr int output_failed_status = 3;
 
 std::unique_ptr<SystemDevice> open_system_device() { return std::make_unique<Terminal>(STDIN_FILENO, STDOUT_FILENO); }
 
+// POSIX streams never translate.
+void use_binary_standard_streams() {}
+
 int end_process(const ProgramEnd& end)
 {
     // A signal that asked for the end ends the process as it would have.

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs each piped session of a list through two builds of the program and
+# compares their standard output and standard error byte for byte, and
+# their exit statuses.
+#   compare-sessions.sh LIST REFERENCE -- COMMAND...
+# REFERENCE is the program whose output is right (the POSIX build);
+# COMMAND runs the other (e.g. tools/wine-run.sh build-windows/qvrinfo.exe).
+# A session is one line of LIST: NAME<TAB>INPUT, or NAME<TAB>INPUT<TAB>ARGS
+# with ARGS the program's arguments, separated by blanks.
+# Prints one line per difference and fails if there was any.
+set -uo pipefail
+[ $# -ge 4 ] && [ "$3" = -- ] || { echo "usage: $0 LIST REFERENCE -- COMMAND..." >&2; exit 2; }
+list=$1 reference=$2
+shift 3
+work=$(mktemp -d "${TMPDIR:-/tmp}/qvr-sessions.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Says how two files differ, or nothing when they do not.
+differs() { cmp -s "$1" "$2" || cmp "$1" "$2" 2>&1 | head -1 | sed "s|$work/||g"; }
+
+tab=$'\t'
+sessions=0 differences=0
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in '' | '#'*) continue ;; esac
+  # Split by hand: read would merge the two tabs around an empty input.
+  name=${line%%"$tab"*} rest=${line#*"$tab"}
+  [ "$rest" != "$line" ] || { echo "$name: no tab after the name" >&2; exit 2; }
+  input=${rest%%"$tab"*} args=()
+  [ "$input" = "$rest" ] || read -ra args <<<"${rest#*"$tab"}"
+  sessions=$((sessions + 1))
+  # shellcheck disable=SC2059 # the input is a printf format by design
+  printf -- "$input" >"$work/in"
+  timeout 60 "$reference" "${args[@]}" <"$work/in" >"$work/want" 2>"$work/want-err"
+  want_status=$?
+  "$@" "${args[@]}" <"$work/in" >"$work/got" 2>"$work/got-err"
+  got_status=$?
+  for stream in out err; do
+    suffix= label="standard output"
+    [ $stream = err ] && suffix=-err label="standard error"
+    difference=$(differs "$work/want$suffix" "$work/got$suffix")
+    if [ -n "$difference" ]; then
+      differences=$((differences + 1))
+      echo "$name: $label differs ($difference)"
+    fi
+  done
+  if [ "$want_status" != "$got_status" ]; then
+    differences=$((differences + 1))
+    echo "$name: status $got_status, expected $want_status"
+  fi
+done <"$list"
+echo "compare-sessions: $sessions sessions, $differences differences"
+[ "$sessions" -gt 0 ] && [ "$differences" = 0 ]
