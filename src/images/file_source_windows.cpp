@@ -91,31 +91,28 @@ bool is_folder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-} // namespace
-
-OpenedSource open_source(std::string_view path)
+// Opens a file by its name; on failure, the handle is invalid and the
+// error is said.
+HANDLE open_named_file(std::string_view path, std::string& error)
 {
-    const bool standard_input = path == "-";
-    HANDLE handle = nullptr;
-    if (standard_input) {
-        handle = GetStdHandle(STD_INPUT_HANDLE);
-        if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-            return {nullptr, describe_errno(EBADF)};
-    } else {
-        if (path.empty() || path.find('\0') != std::string_view::npos)
-            return {nullptr, "no such file or directory"};
-        const std::wstring name = system_path(path);
-        // Shared every way, so a file another program has open still reads.
-        handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            // A folder opens only with backup semantics; without them it is refused.
-            if (error == ERROR_ACCESS_DENIED && is_folder(name))
-                return {nullptr, "is a directory"};
-            return {nullptr, describe_error(error)};
-        }
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+        error = "no such file or directory";
+        return INVALID_HANDLE_VALUE;
     }
+    const std::wstring name = system_path(path);
+    // Shared every way, so a file another program has open still reads.
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        // A folder opens only with backup semantics; without them it is refused.
+        error = code == ERROR_ACCESS_DENIED && is_folder(name) ? "is a directory" : describe_error(code);
+    }
+    return handle;
+}
+
+OpenedSource opened_handle(HANDLE handle, bool owned, bool standard_input)
+{
     std::optional<std::uint64_t> size;
     std::uint64_t base = 0;
     if (GetFileType(handle) == FILE_TYPE_DISK) {
@@ -129,7 +126,39 @@ OpenedSource open_source(std::string_view path)
             size = static_cast<std::uint64_t>(length.QuadPart) - base;
         }
     }
-    return {std::make_unique<FileSource>(handle, !standard_input, size, base), {}};
+    return {std::make_unique<FileSource>(handle, owned, size, base), {}};
+}
+
+} // namespace
+
+OpenedSource open_source(std::string_view path)
+{
+    if (path == "-") {
+        HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+            return {nullptr, describe_errno(EBADF)};
+        return opened_handle(handle, false, true);
+    }
+    std::string error;
+    HANDLE handle = open_named_file(path, error);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {nullptr, error};
+    return opened_handle(handle, true, false);
+}
+
+OpenedSource open_regular_source(std::string_view path)
+{
+    // A file a walk found: "-" is a file of that name, and only a disk file
+    // is read (a device put in its place since the walk is not).
+    std::string error;
+    HANDLE handle = open_named_file(path, error);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {nullptr, error};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return {nullptr, "not a regular file any more"};
+    }
+    return opened_handle(handle, true, false);
 }
 
 bool names_existing_file(std::string_view path)
