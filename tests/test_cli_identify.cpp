@@ -25,13 +25,13 @@ bool has_line(const std::string& text, const std::string& line)
 TEST(CliIdentify, AnIntactImageOutsideTheCatalogueIsReportedInFull)
 {
     TempTree tree;
-    ImageSpec spec;
-    spec.title = "MY GAME";
-    spec.game_code = "NMYE";
-    spec.version = 2;
-    const Bytes image = build_image(spec);
+    ImageRecipe recipe;
+    recipe.title = "MY GAME";
+    recipe.game_code = "NMYE";
+    recipe.version = 2;
+    const Bytes image = build_image(recipe);
     const std::string path = put_file(tree, "a.z64", image);
-    const Pair pair = expected_checksum(build_big_endian(spec), 6102);
+    const Pair pair = expected_checksum(build_big_endian(recipe), 6102);
     const std::string crc = "$" + hex8(pair[0]) + ", $" + hex8(pair[1]);
     const CliRun r = run_cli({"identify", path});
     EXPECT_EQ(r.status, 1);
@@ -61,10 +61,10 @@ TEST(CliIdentify, EveryByteOrderIsFoundFromTheFirstBytes)
                                                     {Order::byte_swapped, "byte-swapped"},
                                                     {Order::little_endian, "little-endian"}};
     for (const auto& [order, name] : orders) {
-        ImageSpec spec;
-        spec.order = order;
+        ImageRecipe recipe;
+        recipe.order = order;
         // The extension says nothing.
-        const std::string path = put_file(tree, std::string(name) + ".n64", build_image(spec));
+        const std::string path = put_file(tree, std::string(name) + ".n64", build_image(recipe));
         const CliRun r = run_cli({"identify", path});
         EXPECT_TRUE(has_line(r.out, std::string("Byte order  : ") + name)) << r.out;
         EXPECT_TRUE(has_line(r.out, "Verdict     : intact")) << r.out;
@@ -76,14 +76,14 @@ TEST(CliIdentify, EachBootChipIsNamedAndAnUnknownOneLeavesTheImageUnchecked)
 {
     TempTree tree;
     for (const std::uint16_t chip : {6101, 6102, 6103, 6105, 6106}) {
-        ImageSpec spec;
-        spec.chip = chip;
-        const std::string path = put_file(tree, std::to_string(chip) + ".z64", build_image(spec));
+        ImageRecipe recipe;
+        recipe.chip = chip;
+        const std::string path = put_file(tree, std::to_string(chip) + ".z64", build_image(recipe));
         const CliRun r = run_cli({"identify", path});
         EXPECT_TRUE(has_line(r.out, "Boot chip   : " + std::to_string(chip))) << r.out;
         EXPECT_TRUE(has_line(r.out, "Verdict     : intact")) << r.out;
     }
-    ImageSpec homebrew;
+    ImageRecipe homebrew;
     homebrew.chip = 0;
     const CliRun r = run_cli({"identify", put_file(tree, "none.z64", build_image(homebrew))});
     EXPECT_EQ(r.status, 1);
@@ -110,9 +110,9 @@ TEST(CliIdentify, ACatalogueHeaderOverOtherDataShowsThatCardAndModified)
 TEST(CliIdentify, AShortImageShowsItsHeaderAndCannotBeChecked)
 {
     TempTree tree;
-    ImageSpec spec;
-    spec.size = 0x2000;
-    const std::string path = put_file(tree, "short.z64", build_image(spec));
+    ImageRecipe recipe;
+    recipe.size = 0x2000;
+    const std::string path = put_file(tree, "short.z64", build_image(recipe));
     const CliRun r = run_cli({"identify", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has_line(r.out, "Title       : TEST IMAGE")) << r.out;
@@ -124,10 +124,10 @@ TEST(CliIdentify, AShortImageShowsItsHeaderAndCannotBeChecked)
 TEST(CliIdentify, ALengthThatDoesNotFitTheOrderIsNamed)
 {
     TempTree tree;
-    ImageSpec spec;
-    spec.order = Order::byte_swapped;
-    spec.size = checked_end + 1;
-    const std::string path = put_file(tree, "odd.v64", build_image(spec));
+    ImageRecipe recipe;
+    recipe.order = Order::byte_swapped;
+    recipe.size = checked_end + 1;
+    const std::string path = put_file(tree, "odd.v64", build_image(recipe));
     const CliRun r = run_cli({"identify", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has_line(r.out, "Verdict     : cannot be checked: length does not fit byte-swapped order")) << r.out;
@@ -137,7 +137,7 @@ TEST(CliIdentify, ALengthThatDoesNotFitTheOrderIsNamed)
 TEST(CliIdentify, ArchivesStoredAndDeflatedGiveOneBlockPerImage)
 {
     TempTree tree;
-    ImageSpec second;
+    ImageRecipe second;
     second.seed = 7;
     second.order = Order::little_endian;
     const std::string path = put_file(tree, "two.zip",
@@ -244,12 +244,12 @@ TEST(CliIdentify, ControlBytesFromFilesAndTheirNamesAreEscaped)
 {
     QVR_SKIP_WITHOUT(byte_names); // file names with control bytes
     TempTree tree;
-    ImageSpec spec;
-    spec.title = "BAD\x1b]0;TITLE\x07";
-    spec.size = 0x2000;
-    const std::string path = put_file(tree, "name\x1b[31m.z64", build_image(spec));
+    ImageRecipe recipe;
+    recipe.title = "BAD\x1b]0;TITLE\x07";
+    recipe.size = 0x2000;
+    const std::string path = put_file(tree, "name\x1b[31m.z64", build_image(recipe));
     const std::string member_zip =
-        put_file(tree, "m.zip", build_zip({{.name = "x\x1b[2J.z64", .data = build_image(spec)}}));
+        put_file(tree, "m.zip", build_zip({{.name = "x\x1b[2J.z64", .data = build_image(recipe)}}));
     const CliRun r = run_cli({"identify", path, member_zip, tree.path("gone\x9b")});
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;

@@ -81,9 +81,9 @@ TEST(CliJson, AnImageObjectHasExactlyItsKeys)
 {
     TempTree tree;
     const std::string path = put_file(tree, "re2.v64", build_image([] {
-                                          ImageSpec spec = modified_586();
-                                          spec.order = Order::byte_swapped;
-                                          return spec;
+                                          ImageRecipe recipe = modified_586();
+                                          recipe.order = Order::byte_swapped;
+                                          return recipe;
                                       }()));
     const CliRun r = run_cli({"identify", "--json", path});
     EXPECT_EQ(r.status, 1);
@@ -110,7 +110,7 @@ TEST(CliJson, AnImageObjectHasExactlyItsKeys)
 TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
 {
     TempTree tree;
-    ImageSpec short_spec;
+    ImageRecipe short_spec;
     short_spec.size = 0x2000;
     const std::string zip = put_file(tree, "a.zip", build_zip({{.name = "s.z64", .data = build_image(short_spec)}}));
     const CliRun r = run_cli({"identify", "--json", tree.path("gone.z64"), zip});
@@ -138,9 +138,9 @@ TEST(CliJson, StringsAreValidUtf8WithControlCharactersEscaped)
 {
     QVR_SKIP_WITHOUT(byte_names); // file names with control bytes
     TempTree tree;
-    ImageSpec spec;
-    spec.title = "A\xff\x1b[2J\xc3\xa9";
-    const std::string path = put_file(tree, "t\x1b\xfe.z64", build_image(spec));
+    ImageRecipe recipe;
+    recipe.title = "A\xff\x1b[2J\xc3\xa9";
+    const std::string path = put_file(tree, "t\x1b\xfe.z64", build_image(recipe));
     const CliRun r = run_cli({"identify", "--json", path});
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("A\\xFF\u001b[2J)"), std::string::npos) << r.out;
@@ -152,18 +152,18 @@ TEST(CliJson, StringsAreValidUtf8WithControlCharactersEscaped)
 TEST(CliJson, TheDocumentIsAsciiSoNoC1ControlOrDelReachesATerminal)
 {
     TempTree tree;
-    ImageSpec spec;
+    ImageRecipe recipe;
     // DEL, CSI as the UTF-8 of U+009B, e acute and a right-to-left override.
-    spec.title =
+    recipe.title =
         "A\x7f\xc2\x9b"
         "31mB\xc3\xa9\xe2\x80\xae";
-    const std::string path = put_file(tree, "c1\xc2\x9b.z64", build_image(spec));
+    const std::string path = put_file(tree, "c1\xc2\x9b.z64", build_image(recipe));
     const CliRun r = run_cli({"identify", "--json", path});
     for (const char c : r.out)
         ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << static_cast<int>(static_cast<unsigned char>(c));
     EXPECT_NE(r.out.find(R"("A\u007f\u009b31mB\u00e9\u202e")"), std::string::npos) << r.out;
     const json image = parsed(r).at(0);
-    EXPECT_EQ(image.at("title"), spec.title);
+    EXPECT_EQ(image.at("title"), recipe.title);
     EXPECT_EQ(image.at("file"), tree.path("c1\xc2\x9b.z64"));
 }
 

@@ -15,14 +15,14 @@ TEST(ImageBuilder, Crc32MatchesThePublishedCheckValue)
 
 TEST(ImageBuilder, ForgedBootCodeHasTheChipsCrcAndKeepsThe6105Words)
 {
-    ImageSpec plain;
+    ImageRecipe plain;
     plain.chip = 0;
     const Bytes unforged = build_big_endian(plain);
     for (std::uint16_t chip : {6101, 6102, 6103, 6105, 6106}) {
         SCOPED_TRACE(chip);
-        ImageSpec spec;
-        spec.chip = chip;
-        const Bytes image = build_big_endian(spec);
+        ImageRecipe recipe;
+        recipe.chip = chip;
+        const Bytes image = build_big_endian(recipe);
         EXPECT_EQ(crc32_of(std::span(image).subspan(0x40, 0x1000 - 0x40)), boot_code_crc(chip));
         EXPECT_TRUE(std::equal(image.begin() + 0x750, image.begin() + 0x850, unforged.begin() + 0x750));
         EXPECT_TRUE(std::equal(image.begin() + 0x1000, image.end(), unforged.begin() + 0x1000));
@@ -37,10 +37,10 @@ TEST(ImageBuilder, ByteOrdersStartWithTheirMarkers)
         {Order::little_endian, {0x40, 0x12, 0x37, 0x80}},
     }};
     for (const auto& [order, marker] : cases) {
-        ImageSpec spec;
-        spec.order = order;
-        spec.size = 0x2000;
-        const Bytes image = build_image(spec);
+        ImageRecipe recipe;
+        recipe.order = order;
+        recipe.size = 0x2000;
+        const Bytes image = build_image(recipe);
         EXPECT_TRUE(std::equal(marker.begin(), marker.end(), image.begin()));
     }
 }

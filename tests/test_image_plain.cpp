@@ -19,11 +19,11 @@ constexpr Pair nba_jam_pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, 128 Mbit
 
 TEST(PlainImage, EveryByteOrderGivesTheSameReport)
 {
-    ImageSpec spec;
-    spec.title = "SAME IN ALL ORDERS";
-    spec.game_code = "NSAE";
-    spec.version = 1;
-    const auto reference = only_image(identify_bytes(build_image(spec)));
+    ImageRecipe recipe;
+    recipe.title = "SAME IN ALL ORDERS";
+    recipe.game_code = "NSAE";
+    recipe.version = 1;
+    const auto reference = only_image(identify_bytes(build_image(recipe)));
     ASSERT_EQ(reference.intact, true);
     const std::array<std::pair<Order, ByteOrder>, 3> orders{{
         {Order::big_endian, ByteOrder::big_endian},
@@ -32,10 +32,10 @@ TEST(PlainImage, EveryByteOrderGivesTheSameReport)
     }};
     for (const auto& [order, found] : orders) {
         SCOPED_TRACE(static_cast<int>(order));
-        spec.order = order;
-        const auto image = only_image(identify_bytes(build_image(spec)));
+        recipe.order = order;
+        const auto image = only_image(identify_bytes(build_image(recipe)));
         EXPECT_EQ(image.byte_order, found);
-        EXPECT_EQ(image.size, spec.size);
+        EXPECT_EQ(image.size, recipe.size);
         EXPECT_EQ(image.title, "SAME IN ALL ORDERS");
         EXPECT_EQ(image.game_code, "NSAE");
         EXPECT_EQ(image.version, 1);
@@ -58,10 +58,10 @@ TEST(PlainImage, EachBootChipIsFoundAndItsChecksumMatchesTheIndependentOne)
     }};
     for (const auto& [chip, found] : chips) {
         SCOPED_TRACE(chip);
-        ImageSpec spec;
-        spec.chip = chip;
-        spec.seed = chip; // a different payload each
-        const Bytes image = build_big_endian(spec);
+        ImageRecipe recipe;
+        recipe.chip = chip;
+        recipe.seed = chip; // a different payload each
+        const Bytes image = build_big_endian(recipe);
         const auto report = only_image(identify_bytes(image));
         EXPECT_EQ(report.cic, found);
         EXPECT_EQ(report.computed_crc, expected_checksum(image, chip));
@@ -73,8 +73,8 @@ TEST(PlainImage, EachBootChipIsFoundAndItsChecksumMatchesTheIndependentOne)
 
 TEST(PlainImage, ChangedPayloadIsModified)
 {
-    ImageSpec spec;
-    Bytes image = build_big_endian(spec);
+    ImageRecipe recipe;
+    Bytes image = build_big_endian(recipe);
     image[0x80000] ^= 0x01;
     const auto report = only_image(identify_bytes(image));
     EXPECT_EQ(report.intact, false);
@@ -84,18 +84,18 @@ TEST(PlainImage, ChangedPayloadIsModified)
 
 TEST(PlainImage, BytesPastTheCheckedMegabyteDoNotChangeTheVerdict)
 {
-    ImageSpec spec;
-    spec.size = checked_end + 0x1000;
-    Bytes image = build_big_endian(spec);
+    ImageRecipe recipe;
+    recipe.size = checked_end + 0x1000;
+    Bytes image = build_big_endian(recipe);
     image[checked_end + 8] ^= 0xFF;
     EXPECT_EQ(only_image(identify_bytes(image)).intact, true);
 }
 
 TEST(PlainImage, UnknownBootCodeCannotBeChecked)
 {
-    ImageSpec spec;
-    spec.chip = 0;
-    const auto report = only_image(identify_bytes(build_image(spec)));
+    ImageRecipe recipe;
+    recipe.chip = 0;
+    const auto report = only_image(identify_bytes(build_image(recipe)));
     EXPECT_EQ(report.fault, ImageFault::none);
     EXPECT_EQ(report.cic, std::nullopt);
     EXPECT_EQ(report.computed_crc, std::nullopt);
@@ -111,10 +111,10 @@ TEST(PlainImage, CataloguePairFindsTheReleaseButTheImageIsModified)
     };
     for (const Case c : {Case{checked_end, true}, Case{128u * 1024 * 1024 / 8, false}}) {
         SCOPED_TRACE(c.size);
-        ImageSpec spec;
-        spec.size = c.size;
-        spec.header_crc = nba_jam_pair;
-        const auto report = only_image(identify_bytes(build_image(spec), "Nil-nj2k.zip.z64"));
+        ImageRecipe recipe;
+        recipe.size = c.size;
+        recipe.header_crc = nba_jam_pair;
+        const auto report = only_image(identify_bytes(build_image(recipe), "Nil-nj2k.zip.z64"));
         ASSERT_NE(report.release, nullptr);
         EXPECT_EQ(report.release->relnum, 572);
         EXPECT_EQ(report.intact, false);
@@ -133,11 +133,11 @@ TEST(PlainImage, IntactImageOutsideTheCatalogueHasNoRelease)
 
 TEST(PlainImage, HeaderFieldsAreReadAsStoredWithTheTitleTrimmed)
 {
-    ImageSpec spec;
-    spec.title = std::string("ZELDA \x1b[2J", 10) + std::string("\0 \0", 3);
-    spec.game_code = std::string("NZL\xff", 4);
-    spec.version = 0x7F;
-    const auto report = only_image(identify_bytes(build_image(spec)));
+    ImageRecipe recipe;
+    recipe.title = std::string("ZELDA \x1b[2J", 10) + std::string("\0 \0", 3);
+    recipe.game_code = std::string("NZL\xff", 4);
+    recipe.version = 0x7F;
+    const auto report = only_image(identify_bytes(build_image(recipe)));
     EXPECT_EQ(report.title, "ZELDA \x1b[2J");
     EXPECT_EQ(report.game_code, std::string("NZL\xff", 4));
     EXPECT_EQ(report.version, 0x7F);
@@ -154,10 +154,10 @@ TEST(PlainImage, ShortImagesShowWhatTheirLengthHolds)
                          Case{4, false, false}}) {
         SCOPED_TRACE(c.size);
         for (Order order : {Order::big_endian, Order::little_endian}) {
-            ImageSpec spec;
-            spec.order = order;
-            spec.size = c.size;
-            const auto report = only_image(identify_bytes(build_image(spec)));
+            ImageRecipe recipe;
+            recipe.order = order;
+            recipe.size = c.size;
+            const auto report = only_image(identify_bytes(build_image(recipe)));
             EXPECT_EQ(report.fault, ImageFault::too_short);
             EXPECT_EQ(report.error, "image too short to check (" + std::to_string(c.size) + " bytes)");
             EXPECT_EQ(report.size, c.size);
@@ -181,35 +181,35 @@ TEST(PlainImage, LengthThatDoesNotFitTheOrderIsDamaged)
                          Case{Order::little_endian, checked_end + 2, "length does not fit little-endian order"},
                          Case{Order::little_endian, 0x803, "length does not fit little-endian order"}}) {
         SCOPED_TRACE(c.error);
-        ImageSpec spec;
-        spec.order = c.order;
-        spec.size = c.size;
-        const auto report = only_image(identify_bytes(build_image(spec)));
+        ImageRecipe recipe;
+        recipe.order = c.order;
+        recipe.size = c.size;
+        const auto report = only_image(identify_bytes(build_image(recipe)));
         EXPECT_EQ(report.fault, ImageFault::bad_length);
         EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(report.intact, std::nullopt);
     }
     // An odd length is fine in big-endian order.
-    ImageSpec odd;
+    ImageRecipe odd;
     odd.size = checked_end + 1;
     EXPECT_EQ(only_image(identify_bytes(build_image(odd))).intact, true);
 }
 
 TEST(PlainImage, ByteOrderComesFromTheBytesNotTheName)
 {
-    ImageSpec spec;
-    spec.order = Order::little_endian;
-    const auto report = only_image(identify_bytes(build_image(spec), "game.v64"));
+    ImageRecipe recipe;
+    recipe.order = Order::little_endian;
+    const auto report = only_image(identify_bytes(build_image(recipe), "game.v64"));
     EXPECT_EQ(report.byte_order, ByteOrder::little_endian);
     EXPECT_EQ(report.intact, true);
 }
 
 TEST(PlainImage, SeekableReadStopsAtTheCheckedMegabyte)
 {
-    ImageSpec spec;
-    spec.size = 8 * 1024 * 1024;
-    const auto report = identify_bytes(build_image(spec));
-    EXPECT_EQ(only_image(report).size, spec.size);
+    ImageRecipe recipe;
+    recipe.size = 8 * 1024 * 1024;
+    const auto report = identify_bytes(build_image(recipe));
+    EXPECT_EQ(only_image(report).size, recipe.size);
     EXPECT_LE(report.bytes_read, checked_end + 4);
 }
 

@@ -30,13 +30,13 @@ protected:
 
 TEST_F(ImageFiles, ReadsAnImageFileOnlyAsFarAsTheCheckNeeds)
 {
-    ImageSpec spec;
-    spec.size = 4 * 1024 * 1024;
-    const std::string path = write("game.n64", build_image(spec));
+    ImageRecipe recipe;
+    recipe.size = 4 * 1024 * 1024;
+    const std::string path = write("game.n64", build_image(recipe));
     const auto report = images::identify_file(path, work_);
     EXPECT_EQ(report.file, path);
     EXPECT_EQ(only_image(report).intact, true);
-    EXPECT_EQ(only_image(report).size, spec.size);
+    EXPECT_EQ(only_image(report).size, recipe.size);
     EXPECT_LE(report.bytes_read, checked_end + 4);
 }
 
@@ -128,15 +128,15 @@ TEST(ImageStream, EndlessImageLikeStreamStopsAtTheLargestImage)
 
 TEST(ImageStream, StreamedImageGivesTheSeekableReportAndCountsItsLength)
 {
-    ImageSpec spec;
-    spec.order = Order::byte_swapped;
-    spec.size = checked_end + 0x10002;
-    const Bytes image = build_image(spec);
+    ImageRecipe recipe;
+    recipe.order = Order::byte_swapped;
+    recipe.size = checked_end + 0x10002;
+    const Bytes image = build_image(recipe);
     const auto seekable = only_image(identify_bytes(image, "-"));
     for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}, SIZE_MAX}) {
         SCOPED_TRACE(chunk);
         const auto streamed = only_image(identify_bytes(image, "-", images::MemorySource::Mode::stream, chunk));
-        EXPECT_EQ(streamed.size, spec.size);
+        EXPECT_EQ(streamed.size, recipe.size);
         EXPECT_EQ(streamed.header_crc, seekable.header_crc);
         EXPECT_EQ(streamed.computed_crc, seekable.computed_crc);
         EXPECT_EQ(streamed.intact, true);
@@ -145,9 +145,9 @@ TEST(ImageStream, StreamedImageGivesTheSeekableReportAndCountsItsLength)
 
 TEST(ImageStream, ShortStreamedImageIsTooShort)
 {
-    ImageSpec spec;
-    spec.size = 0x2000;
-    const auto image = only_image(identify_bytes(build_image(spec), "-", images::MemorySource::Mode::stream, 100));
+    ImageRecipe recipe;
+    recipe.size = 0x2000;
+    const auto image = only_image(identify_bytes(build_image(recipe), "-", images::MemorySource::Mode::stream, 100));
     EXPECT_EQ(image.error, "image too short to check (8192 bytes)");
     EXPECT_TRUE(image.title.has_value());
 }

@@ -17,10 +17,10 @@ constexpr Pair nba_jam_pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, "Nil-nj2k.z
 
 Bytes small_image(std::uint32_t seed, Order order = Order::big_endian)
 {
-    ImageSpec spec;
-    spec.seed = seed;
-    spec.order = order;
-    return build_image(spec);
+    ImageRecipe recipe;
+    recipe.seed = seed;
+    recipe.order = order;
+    return build_image(recipe);
 }
 
 TEST(ZipArchive, StoredAndDeflatedMembersGiveTheImagesReport)
@@ -52,7 +52,7 @@ TEST(ZipArchive, StoredAndDeflatedMembersGiveTheImagesReport)
 
 TEST(ZipArchive, EveryImageMemberIsReportedAndOtherMembersAreSkipped)
 {
-    ImageSpec short_spec;
+    ImageRecipe short_spec;
     short_spec.size = 0x1000;
     const std::vector<ZipMember> members{
         {.name = "readme.txt", .data = Bytes(300, 'r')},
@@ -91,9 +91,9 @@ TEST(ZipArchive, ArchiveWithoutAnImageIsAnOutcomeOfItsOwn)
 
 TEST(ZipArchive, ReleaseFromAnArchiveOfAnotherNameIsRenamed)
 {
-    ImageSpec spec;
-    spec.header_crc = nba_jam_pair;
-    const Bytes zip = build_zip({{.name = "nj2k.z64", .data = build_image(spec)}});
+    ImageRecipe recipe;
+    recipe.header_crc = nba_jam_pair;
+    const Bytes zip = build_zip({{.name = "nj2k.z64", .data = build_image(recipe)}});
     struct Case {
         const char* name;
         bool renamed;

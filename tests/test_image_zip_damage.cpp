@@ -17,8 +17,8 @@ using Mode = images::MemorySource::Mode;
 
 Bytes small_image()
 {
-    ImageSpec spec;
-    return build_image(spec);
+    ImageRecipe recipe;
+    return build_image(recipe);
 }
 
 // The offset of the first central directory entry.

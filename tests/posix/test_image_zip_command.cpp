@@ -27,11 +27,11 @@ protected:
         dir_ = fs::temp_directory_path() / ("qvr-zipcmd-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        ImageSpec spec;
-        spec.order = Order::byte_swapped;
-        spec.size = checked_end + 0x40000;
-        spec.header_crc = Pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, "Nil-nj2k.zip"
-        image_ = build_image(spec);
+        ImageRecipe recipe;
+        recipe.order = Order::byte_swapped;
+        recipe.size = checked_end + 0x40000;
+        recipe.header_crc = Pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, "Nil-nj2k.zip"
+        image_ = build_image(recipe);
         std::ofstream(dir_ / "nj2k.v64", std::ios::binary)
             .write(reinterpret_cast<const char*>(image_.data()), static_cast<std::streamsize>(image_.size()));
         std::ofstream(dir_ / "readme.txt") << "not an image\n";

@@ -17,11 +17,11 @@ inline std::string put_file(const TempTree& tree, std::string_view relative, con
 }
 
 // The checksums of release 586 in a header, over data they do not fit.
-inline ImageSpec modified_586()
+inline ImageRecipe modified_586()
 {
-    ImageSpec spec;
-    spec.header_crc = Pair{0x9B500E8E, 0xE90550B3};
-    return spec;
+    ImageRecipe recipe;
+    recipe.header_crc = Pair{0x9B500E8E, 0xE90550B3};
+    return recipe;
 }
 
 } // namespace qvr::test

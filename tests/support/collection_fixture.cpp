@@ -10,20 +10,20 @@ namespace qvr::test {
 Bytes release_image(std::size_t index, std::size_t size, Order order)
 {
     const gameinfo& release = releases.at(index);
-    ImageSpec spec;
-    spec.order = order;
-    spec.size = size;
-    spec.seed = static_cast<std::uint32_t>(index + 100);
-    spec.header_crc = Pair{release.check1, release.check2};
-    return build_image(spec);
+    ImageRecipe recipe;
+    recipe.order = order;
+    recipe.size = size;
+    recipe.seed = static_cast<std::uint32_t>(index + 100);
+    recipe.header_crc = Pair{release.check1, release.check2};
+    return build_image(recipe);
 }
 
 Bytes unknown_image(std::uint32_t seed)
 {
-    ImageSpec spec;
-    spec.seed = seed;
-    spec.title = "HOMEBREW";
-    return build_image(spec);
+    ImageRecipe recipe;
+    recipe.seed = seed;
+    recipe.title = "HOMEBREW";
+    return build_image(recipe);
 }
 
 Bytes zip_of(const std::string& member, const Bytes& data) { return build_zip({{.name = member, .data = data}}); }

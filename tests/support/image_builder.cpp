@@ -150,10 +150,10 @@ Pair expected_checksum(std::span<const std::uint8_t> image, std::uint16_t chip)
     return {t[6] ^ t[4] ^ t[3], t[5] ^ t[2] ^ t[1]};
 }
 
-Bytes build_big_endian(const ImageSpec& spec)
+Bytes build_big_endian(const ImageRecipe& recipe)
 {
-    Bytes image(std::max(spec.size, checked_end));
-    Xorshift32 random(spec.seed);
+    Bytes image(std::max(recipe.size, checked_end));
+    Xorshift32 random(recipe.seed);
     for (std::size_t at = 0; at + 4 <= image.size(); at += 4)
         put_be(image, at, random.next());
     put_be(image, 0x00, 0x80371240);
@@ -162,16 +162,16 @@ Bytes build_big_endian(const ImageSpec& spec)
     put_be(image, 0x0C, 0x0000144C);
     std::fill(image.begin() + 0x18, image.begin() + 0x40, 0);
     for (std::size_t i = 0; i < 20; ++i)
-        image[0x20 + i] = i < spec.title.size() ? spec.title[i] : ' ';
+        image[0x20 + i] = i < recipe.title.size() ? recipe.title[i] : ' ';
     for (std::size_t i = 0; i < 4; ++i)
-        image[0x3B + i] = i < spec.game_code.size() ? spec.game_code[i] : 0;
-    image[0x3F] = spec.version;
-    if (spec.chip != 0)
-        forge_boot_crc(image, boot_code_crc(spec.chip));
-    const Pair pair = spec.header_crc.value_or(expected_checksum(image, spec.chip == 0 ? 6102 : spec.chip));
+        image[0x3B + i] = i < recipe.game_code.size() ? recipe.game_code[i] : 0;
+    image[0x3F] = recipe.version;
+    if (recipe.chip != 0)
+        forge_boot_crc(image, boot_code_crc(recipe.chip));
+    const Pair pair = recipe.header_crc.value_or(expected_checksum(image, recipe.chip == 0 ? 6102 : recipe.chip));
     put_be(image, 0x10, pair[0]);
     put_be(image, 0x14, pair[1]);
-    image.resize(spec.size);
+    image.resize(recipe.size);
     return image;
 }
 
@@ -186,10 +186,10 @@ void reorder(Bytes& bytes, Order order)
     }
 }
 
-Bytes build_image(const ImageSpec& spec)
+Bytes build_image(const ImageRecipe& recipe)
 {
-    Bytes image = build_big_endian(spec);
-    reorder(image, spec.order);
+    Bytes image = build_big_endian(recipe);
+    reorder(image, recipe.order);
     return image;
 }
 

@@ -38,7 +38,7 @@ private:
     std::uint32_t state_;
 };
 
-struct ImageSpec {
+struct ImageRecipe {
     Order order = Order::big_endian;
     std::uint16_t chip = 6102;      // 6101, 6102, 6103, 6105, 6106; 0: boot code of no known chip
     std::size_t size = checked_end; // any length, shorter ones included
@@ -55,9 +55,9 @@ std::uint32_t boot_code_crc(std::uint16_t chip);
 // CRC1/CRC2 of a big-endian image of at least checked_end bytes.
 Pair expected_checksum(std::span<const std::uint8_t> big_endian, std::uint16_t chip);
 
-// The image in big-endian order, then in spec.order.
-Bytes build_big_endian(const ImageSpec& spec);
-Bytes build_image(const ImageSpec& spec);
+// The image in big-endian order, then in recipe.order.
+Bytes build_big_endian(const ImageRecipe& recipe);
+Bytes build_image(const ImageRecipe& recipe);
 
 // Rewrites a big-endian image in the given order (a trailing part pair or
 // word stays as it is).

@@ -53,29 +53,29 @@ int main(int argc, char** argv)
     using namespace qvr::test;
     if (argc < 7 || argc > 8)
         return usage();
-    ImageSpec spec;
+    ImageRecipe recipe;
     const std::string order = argv[2];
     if (order == "big-endian")
-        spec.order = Order::big_endian;
+        recipe.order = Order::big_endian;
     else if (order == "byte-swapped")
-        spec.order = Order::byte_swapped;
+        recipe.order = Order::byte_swapped;
     else if (order == "little-endian")
-        spec.order = Order::little_endian;
+        recipe.order = Order::little_endian;
     else
         return usage();
 
     const std::string chip = argv[3];
     unsigned long long number = 0;
     if (chip == "none")
-        spec.chip = 0;
+        recipe.chip = 0;
     else if (parse_number(argv[3], number) && boot_code_crc(static_cast<std::uint16_t>(number)) != 0)
-        spec.chip = static_cast<std::uint16_t>(number);
+        recipe.chip = static_cast<std::uint16_t>(number);
     else
         return usage();
 
     if (!parse_number(argv[4], number) || number > (1ull << 30))
         return usage();
-    spec.size = number;
+    recipe.size = number;
 
     const std::string pair = argv[5];
     if (pair != "intact") {
@@ -83,15 +83,15 @@ int main(int argc, char** argv)
         std::uint32_t crc2 = 0;
         if (!parse_pair(pair, crc1, crc2))
             return usage();
-        spec.header_crc = Pair{crc1, crc2};
+        recipe.header_crc = Pair{crc1, crc2};
     }
     if (!parse_number(argv[6], number))
         return usage();
-    spec.seed = static_cast<std::uint32_t>(number);
+    recipe.seed = static_cast<std::uint32_t>(number);
     if (argc == 8)
-        spec.title = argv[7];
+        recipe.title = argv[7];
 
-    const Bytes image = build_image(spec);
+    const Bytes image = build_image(recipe);
     std::FILE* out = std::fopen(argv[1], "wbx");
     if (out == nullptr) {
         std::perror(argv[1]);

@@ -22,7 +22,7 @@ TEST(DroppedFilesOnWindows, UnicodePathsFromExplorerAreIdentified)
     tree.folder("\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0");
     const std::string deep =
         put_file(tree, "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0/\xf0\x9f\x8e\xae J\xc3\xb6rg.z64", build_image({}));
-    ImageSpec swapped;
+    ImageRecipe swapped;
     swapped.order = Order::byte_swapped;
     const std::string plain = put_file(tree, "plain.v64", build_image(swapped));
     const std::vector<std::u16string> wide{u"C:\\Program Files\\qvrinfo\\qvrinfo.exe", images::utf8_to_utf16(deep),
