@@ -27,6 +27,11 @@ int signal_pipe[2] = {-1, -1};
 int crash_restore_fd = -1;
 termios crash_restore_settings{};
 volatile std::sig_atomic_t crash_restore_armed = 0;
+// Set by the handler on SIGCONT, cleared when the foreground is asked. The
+// shell moves the terminal to another group only as it stops or continues
+// the program, and a stop by SIGSTOP is seen only by its continue: without
+// one since the last ask, a paint need not ask again (a system call).
+volatile std::sig_atomic_t continued_since_asked = 0;
 
 // The signals whose default action ends the process, besides the real-time
 // ones. Each is recorded and acted on at the next wait, so that the program
@@ -135,6 +140,8 @@ extern "C" void record_signal(int number)
 {
     const int saved_errno = errno;
     const auto byte = static_cast<unsigned char>(number);
+    if (number == SIGCONT)
+        continued_since_asked = 1;
     [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
     errno = saved_errno;
 }
@@ -262,7 +269,10 @@ bool Terminal::in_foreground() const
 
 bool Terminal::claim_terminal()
 {
-    while (!in_foreground()) {
+    for (;;) {
+        continued_since_asked = 0;
+        if (in_foreground())
+            return true;
         // A background job stops as the system stops one that reads the
         // terminal, until the shell continues it. A stop that never comes
         // (an orphaned process group, an ignored signal) or a signal that
@@ -274,7 +284,6 @@ bool Terminal::claim_terminal()
         if (hold_signals() || !take_held(SIGCONT))
             return false;
     }
-    return true;
 }
 
 void Terminal::take_terminal()
@@ -356,8 +365,9 @@ void Terminal::present(const Screen& screen)
     screen_ = &screen;
     // In the background the screen is the shell's; it is drawn whole once
     // the terminal is back. A stop by SIGSTOP goes unseen until the
-    // continue is taken, so the foreground is asked each time.
-    if (out_tty_ && (!owns_terminal_ || !in_foreground()))
+    // continue is taken, so after a continue the foreground is asked each
+    // time until the continue is acted on.
+    if (out_tty_ && (!owns_terminal_ || (continued_since_asked != 0 && !in_foreground())))
         return;
     display_->present(screen, pending_out_);
     flush();
