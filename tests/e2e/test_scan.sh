@@ -241,7 +241,9 @@ e2e_tmux new-session -d -x 100 -y 10 -s qvr "bash --noprofile --norc $E2E_DIR/pr
 e2e_tmux pipe-pane -o -t qvr "cat >>$E2E_DIR/pane" || fail "pipe-pane"
 touch "$E2E_DIR/go"
 e2e_wait_for " of 2500 files, "
-e2e_expect_status 1 # the archive holds an image no release has
+# The whole slow scan may take half a minute in a sanitizer build on a
+# busy machine; a scan that hangs still fails.
+E2E_TIMEOUT=120 e2e_expect_status 1 # the archive holds an image no release has
 cleared_last() { [ "$(tail -c 4 "$E2E_DIR/pane" 2>/dev/null | od -An -c | tr -d ' ')" = '\r033[K' ]; }
 e2e_poll "the line cleared last" cleared_last
 e2e_screen | grep -q "files/s" && e2e_fail "the progress line was not cleared"
@@ -260,7 +262,7 @@ e2e_tmux set-option -t qvr status off >/dev/null
 e2e_tmux pipe-pane -o -t qvr "cat >>$E2E_DIR/narrow-pane" || fail "pipe-pane"
 touch "$E2E_DIR/go"
 e2e_wait_for " of 2500 files, "
-e2e_expect_status 1
+E2E_TIMEOUT=120 e2e_expect_status 1
 narrow_cleared() { [ "$(tail -c 4 "$E2E_DIR/narrow-pane" 2>/dev/null | od -An -c | tr -d ' ')" = '\r033[K' ]; }
 e2e_poll "the narrow line cleared last" narrow_cleared
 e2e_screen | grep -q '[^[:space:]]' && e2e_fail "rows of the progress line left on a narrow terminal"
