@@ -354,11 +354,13 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
         }
         const char32_t* model = screen.cells(model_row).data() + left_;
         // A row drawn again as it was (the menu after an invalid option)
-        // costs one comparison.
-        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
-        if (std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
-            continue;
+        // costs one comparison. A blank row needs none: drawing on it
+        // looks at each cell once anyway.
         const bool was_blank = state.used[r] == 0;
+        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
+        if (!was_blank &&
+            std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
+            continue;
         FirstMove first_move;
         p = draw_row(model, model_used, state, r, p, &first_move);
         if (shares == Shares::record && was_blank && first_move.end != nullptr)
