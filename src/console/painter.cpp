@@ -9,6 +9,11 @@ namespace qvr {
 
 namespace {
 
+constexpr auto blank_cells = [] {
+    std::array<char32_t, screen_cols> row{};
+    row.fill(U' ');
+    return row;
+}();
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
 // One row's update at most: 80 cells of up to 4 bytes, a move before each
@@ -99,10 +104,9 @@ void Painter::follow_cursor(const Screen& screen)
 
 Painter::Painter()
 {
-    // The second state is blanked when a draw afresh first needs it: the
-    // first frame has no use for it.
-    for (auto& row : states_[0].shown)
-        row.fill(U' ');
+    // Whole rows copied from a blank one cost half the instructions of
+    // filling each cell.
+    shown_.shown.fill(blank_cells);
 }
 
 void Painter::clear(State& state)
@@ -177,15 +181,26 @@ void Painter::blank_row(State& state, int r)
 char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
                              FirstMove* first_move) const
 {
+    const BlankRowDrawn drawn = write_on_blank(model, model_end, state.cursor, r, p, first_move);
+    if (drawn.used > 0) {
+        std::copy_n(model, drawn.used, state.shown[r].begin());
+        state.used[r] = static_cast<std::uint8_t>(drawn.used);
+        state.ink[r] = static_cast<std::uint8_t>(drawn.ink);
+    }
+    return drawn.end;
+}
+
+Painter::BlankRowDrawn Painter::write_on_blank(const char32_t* model, int model_end, Cursor& cur, int r, char* p,
+                                               FirstMove* first_move) const
+{
     int c = 0;
     while (c < model_end && model[c] == U' ')
         ++c;
     if (c == model_end)
-        return p;
+        return BlankRowDrawn{p, 0, 0};
     int end = model_end;
     while (model[end - 1] == U' ')
         --end;
-    Cursor& cur = state.cursor;
     p = move_to(p, cur, model, r, c);
     if (first_move != nullptr)
         *first_move = FirstMove{p, c};
@@ -219,10 +234,7 @@ char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state,
     cur.col = end;
     if (end == term_cols_)
         cur.known = false;
-    std::copy_n(model, end, state.shown[r].begin());
-    state.used[r] = static_cast<std::uint8_t>(end);
-    state.ink[r] = static_cast<std::uint8_t>(end - start - blanks);
-    return p;
+    return BlankRowDrawn{p, end, end - start - blanks};
 }
 
 char* Painter::erase_row(State& state, int r, char* p, const char32_t* model) const
@@ -318,7 +330,7 @@ char* Painter::draw_changes(const char32_t* model, int model_end, State& state, 
     return p;
 }
 
-void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares, std::size_t budget)
+void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares)
 {
     // Rows gather here and go to out together, mostly once a frame: an
     // append for each row costs more than drawing a short one.
@@ -333,11 +345,7 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
         for (RowShare& share : shares_)
             share.usable = false;
     }
-    for (int r = first; r < last && sent(p) <= budget; ++r) {
-        // A state drawn afresh is blanked row by row as the draw reaches
-        // it: a draw given up early pays for the rows it drew alone.
-        if (shares == Shares::use)
-            blank_row(state, r);
+    for (int r = first; r < last; ++r) {
         const int model_row = top_ + r;
         if (!rows.all && painted_[model_row] == screen.version(model_row))
             continue;
@@ -351,29 +359,53 @@ void Painter::draw(const Screen& screen, State& state, Rows rows, std::string& o
             base = out.size();
         }
         const char32_t* model = screen.cells(model_row).data() + left_;
-        RowShare& share = shares_[r];
-        if (shares == Shares::use && share.usable) {
-            // On a blank row both ways draw the same bytes once the cursor
-            // stands at the first of them: take them from the other draw.
-            p = move_to(p, cur, model, r, share.first);
-            p = std::copy_n(by_change_.data() + share.from, share.to - share.from, p);
-            const State& other = states_[shown_];
-            std::copy_n(other.shown[r].begin(), other.used[r], state.shown[r].begin());
-            state.used[r] = other.used[r];
-            state.ink[r] = other.ink[r];
-            cur = share.exit;
-            continue;
-        }
         // A row drawn again as it was (the menu after an invalid option)
-        // costs one comparison.
-        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
-        if (std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
-            continue;
+        // costs one comparison. A blank row needs none: drawing on it
+        // looks at each cell once anyway.
         const bool was_blank = state.used[r] == 0;
+        const int bound = std::max<int>(state.used[r], std::clamp(model_used, 0, view_cols_));
+        if (!was_blank &&
+            std::memcmp(model, state.shown[r].data(), static_cast<std::size_t>(bound) * sizeof(char32_t)) == 0)
+            continue;
         FirstMove first_move;
         p = draw_row(model, model_used, state, r, p, &first_move);
         if (shares == Shares::record && was_blank && first_move.end != nullptr)
-            share = RowShare{true, first_move.col, sent(first_move.end), sent(p), cur};
+            shares_[r] = RowShare{true, first_move.col, sent(first_move.end), sent(p), cur};
+    }
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+void Painter::draw_afresh(const Screen& screen, Cursor& cur, std::array<std::uint8_t, screen_rows>& used,
+                          std::string& out, std::size_t budget) const
+{
+    char buffer[4096];
+    char* p = buffer;
+    std::size_t base = out.size(); // where buffer's bytes go in out
+    used.fill(0);
+    for (int r = 0; r < view_rows_ && base + static_cast<std::size_t>(p - buffer) <= budget; ++r) {
+        const int model_row = top_ + r;
+        const int model_used = screen.used(model_row) - left_;
+        if (model_used <= 0)
+            continue;
+        if (buffer + sizeof buffer - p < row_room) {
+            out.append(buffer, static_cast<std::size_t>(p - buffer));
+            p = buffer;
+            base = out.size();
+        }
+        const char32_t* model = screen.cells(model_row).data() + left_;
+        const RowShare& share = shares_[r];
+        if (share.usable) {
+            // On a blank row both ways draw the same bytes once the cursor
+            // stands at the first of them: take them from the draw by change.
+            p = move_to(p, cur, model, r, share.first);
+            p = std::copy_n(by_change_.data() + share.from, share.to - share.from, p);
+            used[r] = shown_.used[r];
+            cur = share.exit;
+            continue;
+        }
+        const BlankRowDrawn drawn = write_on_blank(model, std::min(model_used, view_cols_), cur, r, p, nullptr);
+        p = drawn.end;
+        used[r] = static_cast<std::uint8_t>(drawn.used);
     }
     out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
@@ -409,7 +441,7 @@ void Painter::paint(const Screen& screen, std::string& out)
 {
     follow_cursor(screen);
     const Rows rows = rows_to_draw(screen);
-    State& shown = states_[shown_];
+    State& shown = shown_;
     if (!valid_) {
         out += clear_sequence;
         clear(shown);
@@ -417,28 +449,27 @@ void Painter::paint(const Screen& screen, std::string& out)
     } else if (screen.clears() != painted_clears_) {
         // After a clear, drawing on a cleared terminal may be shorter than
         // changing what it shows: try both, keep the shorter. The change is
-        // drawn on the state itself; the other state takes its place if
-        // drawing afresh wins. Drawing afresh sends the clear and at least
-        // a byte for every cell that is not blank: it is not tried where
-        // that alone is no shorter.
+        // drawn on the state itself, which then shows the model whichever
+        // way wins; drawing afresh only writes its bytes. Drawing afresh
+        // sends the clear and at least a byte for every cell that is not
+        // blank: it is not tried where that alone is no shorter.
         by_change_.clear();
         draw(screen, shown, rows, by_change_, Shares::record);
         if (by_change_.size() > clear_sequence.size() + ink(shown)) {
-            State& fresh = states_[1 - shown_];
-            if (!spare_blanked_) {
-                for (auto& row : fresh.shown)
-                    row.fill(U' ');
-                spare_blanked_ = true;
-            }
-            fresh.cursor = Cursor{0, 0, true}; // its rows are blanked as it is drawn
+            Cursor fresh_cursor{0, 0, true};
+            std::array<std::uint8_t, screen_rows> fresh_used{};
             by_clear_.assign(clear_sequence);
             // given up once it is longer
-            draw(screen, fresh, Rows{true, -1}, by_clear_, Shares::use, by_change_.size());
+            draw_afresh(screen, fresh_cursor, fresh_used, by_clear_, by_change_.size());
             if (by_clear_.size() < by_change_.size()) {
+                // The state as a draw on the cleared terminal leaves it: the
+                // same cells, each row's extent as drawn, the rows out of
+                // view blank.
+                shown.used = fresh_used;
+                shown.cursor = fresh_cursor;
                 for (int r = view_rows_; r < screen_rows; ++r)
-                    blank_row(fresh, r);
+                    blank_row(shown, r);
                 out += by_clear_;
-                shown_ = 1 - shown_;
             } else {
                 out += by_change_;
             }
@@ -453,8 +484,7 @@ void Painter::paint(const Screen& screen, std::string& out)
     char place[16];
     const int row = screen.row() - top_;
     const char32_t* cells = screen.cells(screen.row()).data() + left_;
-    out.append(place, static_cast<std::size_t>(
-                          move_to(place, states_[shown_].cursor, cells, row, screen.col() - left_) - place));
+    out.append(place, static_cast<std::size_t>(move_to(place, shown.cursor, cells, row, screen.col() - left_) - place));
     valid_ = true;
     if (rows.only >= 0 && rows.only < view_rows_) {
         painted_[top_ + rows.only] = screen.version(top_ + rows.only);

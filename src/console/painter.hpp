@@ -57,10 +57,17 @@ private:
         std::size_t to = 0;
         Cursor exit;
     };
-    enum class Shares { none, record, use };
+    enum class Shares { none, record };
     struct FirstMove {
         char* end = nullptr;
         int col = 0;
+    };
+    // What a draw on a blank row wrote: its bytes' end, and the row's
+    // extent and cells not blank once drawn.
+    struct BlankRowDrawn {
+        char* end = nullptr;
+        int used = 0;
+        int ink = 0;
     };
 
     // Makes the state what a terminal shows right after the clear sequence.
@@ -70,9 +77,14 @@ private:
     std::size_t ink(const State& state) const;
     void follow_cursor(const Screen& screen);
     Rows rows_to_draw(const Screen& screen) const;
-    // Stops between rows once out holds more than budget bytes.
-    void draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares,
-              std::size_t budget = std::string::npos);
+    void draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares);
+    // The bytes that draw the view on a cleared terminal, after the clear,
+    // given up between rows once out holds more than budget bytes. Only
+    // the bytes and the cursor are kept: once drawn by change, the state
+    // shows the model's cells already. used learns each row's extent as a
+    // draw on a blank row leaves it.
+    void draw_afresh(const Screen& screen, Cursor& cur, std::array<std::uint8_t, screen_rows>& used, std::string& out,
+                     std::size_t budget) const;
     // A typed key: the one row that changed since the last paint, without
     // the bookkeeping of a whole frame.
     void draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const;
@@ -89,6 +101,9 @@ private:
     // model_end, drawn without comparing.
     char* draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
                         FirstMove* first_move) const;
+    // The bytes of draw_on_blank alone, the cells left to the caller.
+    BlankRowDrawn write_on_blank(const char32_t* model, int model_end, Cursor& cur, int r, char* p,
+                                 FirstMove* first_move) const;
     // Writes at p the bytes that take the cursor to row, col (rewriting a
     // small gap of the row's cells where that is shorter) and returns the
     // end of what it wrote.
@@ -101,11 +116,8 @@ private:
     int top_ = 0; // the first model row and column shown
     int left_ = 0;
     bool valid_ = false;
-    // What the terminal shows, and a second state to try drawing afresh on;
-    // the two trade places when drawing afresh is the shorter way.
-    std::array<State, 2> states_; // blanked by the constructor, not zeroed first
-    int shown_ = 0;
-    bool spare_blanked_ = false; // the second state's cells, once it is first needed
+    // What the terminal shows.
+    State shown_; // blanked by the constructor, not zeroed first
     std::string by_change_;
     std::string by_clear_;
     std::array<RowShare, screen_rows> shares_{};
