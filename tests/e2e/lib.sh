@@ -40,6 +40,13 @@ e2e_fail() {
   exit 1
 }
 
+# For scripts that make test images: the tool built beside the program
+# (QVR_MAKE_IMAGE names another), in MAKE_IMAGE.
+e2e_need_make_image() {
+  MAKE_IMAGE=${QVR_MAKE_IMAGE:-$(dirname "$QVR_BIN")/tests/support/qvr_make_image}
+  [ -x "$MAKE_IMAGE" ] || e2e_fail "no qvr_make_image at $MAKE_IMAGE"
+}
+
 # Starts the program in a window of the given size. The wrapper records the
 # terminal settings before and after, and the exit status, then keeps the
 # pane open so the last screen can still be read.

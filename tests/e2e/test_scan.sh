@@ -5,8 +5,7 @@
 # the progress line on a terminal, wide or narrow, but not through a pipe.
 # The large trees are in test_scan_trees.sh.
 source "$(dirname "$0")/lib.sh" "$1"
-MAKE_IMAGE=${QVR_MAKE_IMAGE:-$(dirname "$QVR_BIN")/tests/support/qvr_make_image}
-[ -x "$MAKE_IMAGE" ] || e2e_fail "no qvr_make_image at $MAKE_IMAGE"
+e2e_need_make_image
 fail() {
   echo "FAIL: $*" >&2
   exit 1

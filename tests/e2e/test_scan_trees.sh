@@ -5,8 +5,7 @@
 # system's limit, with an archive at the bottom that --rename gives its
 # release name.
 source "$(dirname "$0")/lib.sh" "$1"
-MAKE_IMAGE=${QVR_MAKE_IMAGE:-$(dirname "$QVR_BIN")/tests/support/qvr_make_image}
-[ -x "$MAKE_IMAGE" ] || e2e_fail "no qvr_make_image at $MAKE_IMAGE"
+e2e_need_make_image
 fail() {
   echo "FAIL: $*" >&2
   exit 1
