@@ -196,6 +196,63 @@ TEST_F(PainterFixture, RandomEditsStayInStep)
     }
 }
 
+// Keys typed and rubbed out one at a time, painted after each, as at a
+// prompt: the echo is the character alone wherever the terminal's cursor
+// already stands, and the terminal follows the model at the band's edges,
+// the last column and the last row too.
+TEST_F(PainterFixture, TypingAndRubbingOutStayInStep)
+{
+    const std::pair<int, int> sizes[] = {{80, 25}, {40, 10}, {1, 25}, {80, 1}, {9, 3}};
+    constexpr char32_t keys[] = {U'a', U'7', U'\u00e9', U'\u20ac', U'\U0001D400', U' '};
+    std::mt19937 random(2024); // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed seed makes a failure repeatable
+    for (auto [cols, rows] : sizes) {
+        screen_ = Screen();
+        painter_ = Painter();
+        open(cols, rows);
+        draw_menu(screen_);
+        paint();
+        for (int step = 0; step < 2000; ++step) {
+            const auto pick = random() % 10;
+            if (pick < 6)
+                screen_.put(keys[random() % std::size(keys)]);
+            else if (pick < 9)
+                screen_.backspace();
+            else
+                screen_.move(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1);
+            paint();
+            expect_shows_model();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(PainterFixture, EchoAfterAMoveOrAtTheLastColumnStillPlacesTheCursor)
+{
+    draw_menu(screen_);
+    paint();
+    std::string out;
+    screen_.move(3, 16);
+    screen_.put(U'p'); // on the cursor's row, but left of it
+    painter_.paint(screen_, out);
+    EXPECT_EQ(out, "\x1b[16;3Hp");
+    EXPECT_TRUE(term_.feed(out));
+    screen_.move(79, 20);
+    screen_.put(U'x'); // the cursor was on another row
+    out.clear();
+    painter_.paint(screen_, out);
+    EXPECT_EQ(out, "\x1b[20;79Hx");
+    EXPECT_TRUE(term_.feed(out));
+    // The last column: terminals differ on where the cursor then stands, so
+    // it is placed afresh.
+    screen_.put(U'y');
+    out.clear();
+    painter_.paint(screen_, out);
+    EXPECT_EQ(out, "y\x1b[21H");
+    EXPECT_TRUE(term_.feed(out));
+    expect_shows_model();
+}
+
 } // namespace
 
 namespace {

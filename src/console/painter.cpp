@@ -416,9 +416,37 @@ void Painter::draw_changed_row(const Screen& screen, State& state, int r, std::s
     if (r >= view_rows_ || painted_[model_row] == screen.version(model_row))
         return;
     char buffer[row_room];
-    const char* const end =
-        draw_row(screen.cells(model_row).data() + left_, screen.used(model_row) - left_, state, r, buffer, nullptr);
-    out.append(buffer, static_cast<std::size_t>(end - buffer));
+    const char32_t* model = screen.cells(model_row).data() + left_;
+    const auto [first, end] = screen.last_span();
+    // A typed key or a backspace: one change, to one cell, since the last paint.
+    const bool one_cell = screen.tick() == painted_tick_ + 1 && end - first == 1;
+    const char* const drawn = one_cell ? draw_cell(model, state, r, first - left_, buffer)
+                                               : draw_row(model, screen.used(model_row) - left_, state, r, buffer, nullptr);
+    out.append(buffer, static_cast<std::size_t>(drawn - buffer));
+}
+
+char* Painter::draw_cell(const char32_t* model, State& state, int r, int c, char* p) const
+{
+    if (c < 0 || c >= view_cols_)
+        return p;
+    char32_t& shown = state.shown[r][c];
+    const char32_t ch = model[c];
+    if (ch == shown)
+        return p;
+    // One cell differs, so no erase to the end of the line is shorter.
+    Cursor& cur = state.cursor;
+    p = move_to(p, cur, model, r, c);
+    if (ch < 0x80)
+        *p++ = static_cast<char>(ch);
+    else
+        p = utf8::encode(ch, p);
+    state.ink[r] = static_cast<std::uint8_t>(state.ink[r] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
+    shown = ch;
+    state.used[r] = std::max<std::uint8_t>(state.used[r], static_cast<std::uint8_t>(c + 1));
+    cur.col = c + 1;
+    if (cur.col == term_cols_)
+        cur.known = false;
+    return p;
 }
 
 Painter::Rows Painter::rows_to_draw(const Screen& screen) const
@@ -437,8 +465,39 @@ Painter::Rows Painter::rows_to_draw(const Screen& screen) const
     return Rows{false, -1};
 }
 
+bool Painter::paint_typed_key(const Screen& screen, std::string& out)
+{
+    // One change, to the cell just left of the cursor, where the terminal's
+    // cursor stands: the character alone brings the terminal up to date.
+    const int row = screen.row() - top_;
+    const int col = screen.col() - left_;
+    const auto [first, end] = screen.last_span();
+    const Cursor& cur = shown_.cursor;
+    if (!valid_ || screen.tick() != painted_tick_ + 1 || end - first != 1 || screen.clears() != painted_clears_ ||
+        screen.last_row() != screen.row() || first != screen.col() - 1 || !cur.known || cur.row != row ||
+        cur.col != col - 1 || col >= view_cols_ || row >= view_rows_ || col <= 0 || row < 0 || col >= term_cols_)
+        return false;
+    const char32_t ch = screen.at(first, screen.row());
+    char32_t& shown = shown_.shown[row][col - 1];
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else {
+        char bytes[4];
+        out.append(bytes, static_cast<std::size_t>(utf8::encode(ch, bytes) - bytes));
+    }
+    shown_.ink[row] = static_cast<std::uint8_t>(shown_.ink[row] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
+    shown = ch;
+    shown_.used[row] = std::max<std::uint8_t>(shown_.used[row], static_cast<std::uint8_t>(col));
+    shown_.cursor.col = col;
+    painted_[screen.row()] = screen.version(screen.row());
+    painted_tick_ = screen.tick();
+    return true;
+}
+
 void Painter::paint(const Screen& screen, std::string& out)
 {
+    if (paint_typed_key(screen, out))
+        return;
     follow_cursor(screen);
     const Rows rows = rows_to_draw(screen);
     State& shown = shown_;

@@ -85,9 +85,15 @@ private:
     // draw on a blank row leaves it.
     void draw_afresh(const Screen& screen, Cursor& cur, std::array<std::uint8_t, screen_rows>& used, std::string& out,
                      std::size_t budget) const;
+    // A typed key echoed where the terminal's cursor stands, without the
+    // bookkeeping of a frame; false where that does not apply.
+    bool paint_typed_key(const Screen& screen, std::string& out);
     // A typed key: the one row that changed since the last paint, without
     // the bookkeeping of a whole frame.
     void draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const;
+    // draw_row for a row whose only change since the last paint lies in
+    // cell c.
+    char* draw_cell(const char32_t* model, State& state, int r, int c, char* p) const;
     // Writes at p the bytes that bring row r of the state to the model's
     // cells and returns their end; first_move learns where the first cursor
     // move ended.

@@ -88,8 +88,9 @@ void Screen::settle_row(int row) const
     const std::uint8_t kept = kept_[row];
     if (kept < used_[row]) {
         blank(cells_[row].data() + kept, used_[row] - kept);
+        const int end = used_[row];
         used_[row] = kept;
-        touch(row);
+        touch(row, kept, end);
     }
 }
 
@@ -101,10 +102,10 @@ void Screen::prepare_write()
         settle_row(row_);
 }
 
-void Screen::wrote(int end, bool changed)
+void Screen::wrote(int start, int end, bool changed)
 {
     if (changed)
-        touch(row_);
+        touch(row_, start, end);
     mark_used(row_, end);
     if (stale(row_))
         kept_[row_] = static_cast<std::uint8_t>(end);
@@ -130,7 +131,7 @@ void Screen::put(char32_t ch)
     char32_t& cell = cells_[row_][col_];
     const bool changed = cell != ch;
     cell = ch;
-    wrote(col_ + 1, changed);
+    wrote(col_, col_ + 1, changed);
     if (++col_ == screen_cols)
         endline();
 }
@@ -155,8 +156,9 @@ void Screen::write(std::string_view text)
         }
         const char32_t changed = copy_ascii(bytes, run, cells_[row_].data() + col_);
         bytes += run;
+        const int start = col_;
         col_ += static_cast<int>(run);
-        wrote(col_, changed != 0);
+        wrote(start, col_, changed != 0);
         if (col_ == screen_cols)
             endline();
     }
@@ -182,7 +184,7 @@ void Screen::backspace()
     if (stale(row_))
         settle_row(row_);
     cells_[row_][col_] = U' ';
-    touch(row_);
+    touch(row_, col_, col_ + 1);
 }
 
 void Screen::scroll()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qvr {
 
@@ -85,6 +86,13 @@ public:
         settle();
         return last_row_since_;
     }
+    // The columns [first, second) of last_row() that the last change
+    // (the one that made tick()) lay in.
+    std::pair<int, int> last_span() const
+    {
+        settle();
+        return {span_first_, span_end_};
+    }
 
     // Finishes a pending clear: each cleared row blanks what was not
     // written again as it was. What the screen holds does not change, only
@@ -101,17 +109,20 @@ private:
     // Before cells at the cursor are written: a stale row that is not
     // continued where its rewriting stands is blanked first.
     void prepare_write();
-    // After the cells of the cursor's row up to end were written.
-    void wrote(int end, bool changed);
+    // After the cells of the cursor's row from start up to end were written.
+    void wrote(int start, int end, bool changed);
     void settle_rows() const;
     void settle_row(int row) const;
     void scroll();
-    void touch(int row) const
+    // Cells first..end-1 of the row changed.
+    void touch(int row, int first, int end) const
     {
         if (row != last_row_) {
             last_row_ = row;
             last_row_since_ = tick_;
         }
+        span_first_ = first;
+        span_end_ = end;
         versions_[row] = ++tick_;
     }
     void touch_all() const;
@@ -132,6 +143,8 @@ private:
     std::uint32_t clears_ = 0;
     mutable int last_row_ = -1;
     mutable std::uint32_t last_row_since_ = 0;
+    mutable int span_first_ = 0;
+    mutable int span_end_ = 0;
     // Bit r: row r was cleared but still holds its cells as they were, of
     // which the first kept_[r] were written since; the rest is blanked when
     // the row is settled. The cells of a stale row always hold what its
