@@ -28,6 +28,15 @@ constexpr std::string_view menu_lines[] = {
     "",
 };
 
+// The menu as its texts write it, built with the program.
+constexpr FixedScreen menu_screen = [] {
+    FixedScreen screen;
+    title_banner(screen, "               *   QVR (ROM) Info Tool   *");
+    write_lines(screen, menu_lines);
+    screen.write("Option: ");
+    return screen;
+}();
+
 // A number outside the 16-bit range selects no screen.
 std::int16_t option_from(std::int32_t number)
 {
@@ -41,10 +50,7 @@ std::int16_t option_from(std::int32_t number)
 void Program::main()
 {
     Console& console = session_.console;
-    console.clear();
-    title_banner(console, "               *   QVR (ROM) Info Tool   *");
-    write_lines(console, menu_lines);
-    console.write("Option: ");
+    console.show(menu_screen);
     session_.answers.first = option_from(console.readnumber());
     console.discard();
 }

@@ -89,6 +89,16 @@ void Console::clear()
         transcript_out_.clear();
 }
 
+void Console::show(const FixedScreen& fixed)
+{
+    if (model_)
+        screen_.show(fixed);
+    if (transcript_) {
+        transcript_out_.clear();
+        transcript_out_.text(fixed.transcript());
+    }
+}
+
 void Console::move(int col, int row)
 {
     if (model_)

@@ -9,6 +9,7 @@
 
 #include "console/device.hpp"
 #include "console/ending.hpp"
+#include "console/fixed_screen.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "console/transcript.hpp"
@@ -24,6 +25,8 @@ public:
     void move(int col, int row);
     void write(std::string_view text);
     void endline();
+    // A screen known when the program is built: as clear() and its text.
+    void show(const FixedScreen& fixed);
 
     // Keyboard reads. Each waits for a typed line when nothing is pending.
     // The rest of the current line, without its line end (which stays pending).

@@ -455,10 +455,11 @@ Painter::Rows Painter::rows_to_draw(const Screen& screen) const
     const int left = left_;
     if (top != painted_top_ || left != painted_left_)
         return Rows{true, -1};
-    // Nothing but one row changed since the last paint (a typed key): look
-    // at that row alone.
+    // Nothing but one row changed since the last paint (a typed key, or
+    // the menu drawn again after an invalid option): look at that row
+    // alone.
     const std::uint32_t since = screen.last_row_since();
-    if (screen.clears() == painted_clears_ && painted_tick_ - since <= screen.tick() - since) {
+    if (painted_tick_ - since <= screen.tick() - since) {
         const int row = screen.last_row() - top;
         return Rows{false, row >= 0 && row < view_rows_ ? row : view_rows_};
     }
@@ -513,8 +514,17 @@ void Painter::paint(const Screen& screen, std::string& out)
         // sends the clear and at least a byte for every cell that is not
         // blank: it is not tried where that alone is no shorter.
         by_change_.clear();
-        draw(screen, shown, rows, by_change_, Shares::record);
+        // One row changed (the menu again after an invalid option): drawn
+        // as a typed key's row is, its bytes shared with no draw afresh.
+        if (rows.only >= 0)
+            draw_changed_row(screen, shown, rows.only, by_change_);
+        else
+            draw(screen, shown, rows, by_change_, Shares::record);
         if (by_change_.size() > clear_sequence.size() + ink(shown)) {
+            if (rows.only >= 0) {
+                for (RowShare& share : shares_)
+                    share.usable = false;
+            }
             Cursor fresh_cursor{0, 0, true};
             std::array<std::uint8_t, screen_rows> fresh_used{};
             by_clear_.assign(clear_sequence);

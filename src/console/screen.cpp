@@ -1,13 +1,17 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "console/fixed_screen.hpp"
 #include "console/utf8.hpp"
 
 namespace qvr {
 
 namespace {
+
+constexpr std::uint32_t all_rows = (std::uint32_t{1} << screen_rows) - 1;
 
 constexpr auto blank_row = [] {
     std::array<char32_t, screen_cols> row{};
@@ -74,6 +78,38 @@ void Screen::clear()
     ++clears_;
 }
 
+void Screen::show(const FixedScreen& fixed)
+{
+    // Shown again, only the rows changed since can differ from it.
+    std::uint32_t rows = fixed_ == &fixed ? changed_rows_ : all_rows;
+    for (; rows != 0; rows &= rows - 1) {
+        const int r = std::countr_zero(rows);
+        // A stale row still holds its cells as they were, so comparing
+        // them is comparing what the row shows.
+        auto& cells = cells_[r];
+        const auto& want = fixed.cells(r);
+        // Past both extents the cells are blank.
+        int end = std::max<int>(used_[r], fixed.used()[r]);
+        int first = 0;
+        while (first < end && cells[first] == want[first])
+            ++first;
+        if (first == end)
+            continue;
+        while (cells[end - 1] == want[end - 1])
+            --end;
+        std::copy(want.begin() + first, want.begin() + end, cells.begin() + first);
+        touch(r, first, end);
+    }
+    used_ = fixed.used();
+    rows_used_ = fixed.rows_used();
+    stale_ = 0;
+    col_ = fixed.col();
+    row_ = fixed.row();
+    ++clears_;
+    fixed_ = &fixed;
+    changed_rows_ = 0;
+}
+
 void Screen::settle_rows() const
 {
     for (int r = 0; r < rows_used_; ++r) {
@@ -113,6 +149,7 @@ void Screen::wrote(int start, int end, bool changed)
 
 void Screen::touch_all() const
 {
+    changed_rows_ = all_rows;
     for (auto& version : versions_)
         version = ++tick_;
     last_row_ = -1;

@@ -14,6 +14,8 @@ namespace qvr {
 inline constexpr int screen_cols = 80;
 inline constexpr int screen_rows = 25;
 
+class FixedScreen;
+
 class Screen {
 public:
     Screen();
@@ -22,6 +24,10 @@ public:
     // finished lazily (see settle()): a row written again as it was stays
     // unchanged, so a screen drawn again as it was reads as unchanged.
     void clear();
+    // As clear() followed by writing the fixed screen's text: the cursor
+    // where that text ends. Shown again, only the rows changed since are
+    // copied back.
+    void show(const FixedScreen& fixed);
     // Places the cursor; col and row count from 1 and are clamped to the screen.
     void move(int col, int row);
     // Writes UTF-8 text at the cursor, one cell per character. A character in
@@ -123,6 +129,7 @@ private:
         }
         span_first_ = first;
         span_end_ = end;
+        changed_rows_ |= bit(row);
         versions_[row] = ++tick_;
     }
     void touch_all() const;
@@ -153,6 +160,9 @@ private:
     std::array<std::uint8_t, screen_rows> kept_{};
     // Rows below this one are blank.
     int rows_used_ = 0;
+    // The fixed screen shown last, and bit r set once row r changed since.
+    const FixedScreen* fixed_ = nullptr;
+    mutable std::uint32_t changed_rows_ = 0;
 };
 
 } // namespace qvr

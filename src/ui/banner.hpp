@@ -13,8 +13,10 @@ inline constexpr std::string_view bar = "***************************";
 inline constexpr std::string_view banner_indent = "               ";
 
 // Writes 15 blanks and bar, the 42-character title line, and 15 blanks and
-// bar, each followed by a line end.
-inline void title_banner(Console& console, std::string_view title)
+// bar, each followed by a line end. The writer is the console, or a fixed
+// screen built when the program is.
+template <class Writer>
+constexpr void title_banner(Writer& console, std::string_view title)
 {
     console.write(banner_indent);
     console.write(bar);
@@ -27,7 +29,8 @@ inline void title_banner(Console& console, std::string_view title)
 }
 
 // Writes each line followed by a line end.
-inline void write_lines(Console& console, std::span<const std::string_view> lines)
+template <class Writer>
+constexpr void write_lines(Writer& console, std::span<const std::string_view> lines)
 {
     for (std::string_view line : lines) {
         console.write(line);
