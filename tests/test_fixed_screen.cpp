@@ -21,8 +21,7 @@ namespace {
 constexpr std::string_view menu_texts[] = {"               ***", "  Title  ", "", "1.One", "2.Two  ", "", "Press"};
 constexpr std::string_view other_texts[] = {"Please Use The List", "", "", ""};
 
-template <class Writer>
-constexpr void write_menu(Writer& out)
+template <class Writer> constexpr void write_menu(Writer& out)
 {
     for (std::string_view text : menu_texts) {
         out.write(text);
@@ -31,8 +30,7 @@ constexpr void write_menu(Writer& out)
     out.write("Option: ");
 }
 
-template <class Writer>
-constexpr void write_other(Writer& out)
+template <class Writer> constexpr void write_other(Writer& out)
 {
     for (std::string_view text : other_texts) {
         out.write(text);
@@ -68,8 +66,7 @@ protected:
         written_.clear();
         write_other(written_);
     }
-    template <class Edit>
-    void both(Edit edit)
+    template <class Edit> void both(Edit edit)
     {
         edit(shown_);
         edit(written_);

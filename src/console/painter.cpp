@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/plain_row.hpp"
 #include "console/utf8.hpp"
 
 namespace qvr {
@@ -193,6 +194,13 @@ char* Painter::draw_on_blank(const char32_t* model, int model_end, State& state,
 Painter::BlankRowDrawn Painter::write_on_blank(const char32_t* model, int model_end, Cursor& cur, int r, char* p,
                                                FirstMove* first_move) const
 {
+    // A whole row in view (the window is wide enough) read at once; plain
+    // ASCII goes out as its bytes.
+    if (left_ == 0) {
+        const PlainRow row = read_plain_row(model);
+        if (row.plain)
+            return write_plain_on_blank(row, model, model_end, cur, r, p, first_move);
+    }
     int c = 0;
     while (c < model_end && model[c] == U' ')
         ++c;
@@ -235,6 +243,40 @@ Painter::BlankRowDrawn Painter::write_on_blank(const char32_t* model, int model_
     if (end == term_cols_)
         cur.known = false;
     return BlankRowDrawn{p, end, end - start - blanks};
+}
+
+Painter::BlankRowDrawn Painter::write_plain_on_blank(const PlainRow& row, const char32_t* model, int model_end,
+                                                     Cursor& cur, int r, char* p, FirstMove* first_move) const
+{
+    const CellMask ink = ~row.blanks & cell_range(0, model_end);
+    if (ink == 0)
+        return BlankRowDrawn{p, 0, 0};
+    const int first = lowest_bit(ink);
+    const int end = highest_bit(ink) + 1;
+    p = move_to(p, cur, model, r, first);
+    if (first_move != nullptr)
+        *first_move = FirstMove{p, first};
+    // Runs of four blanks or more, the shortest a move can beat: each is
+    // jumped where the move is shorter, as move_to would decide.
+    const CellMask blanks = row.blanks & cell_range(first, end);
+    CellMask runs = blanks & (blanks >> 1) & (blanks >> 2) & (blanks >> 3);
+    int from = first;
+    while (runs != 0) {
+        const int start = lowest_bit(runs);
+        const int next = lowest_bit(~blanks & cell_range(start, screen_cols)); // the row ends in a character
+        if (static_cast<std::size_t>(next - start) > move_length(r, next)) {
+            p = std::copy(row.bytes + from, row.bytes + start, p);
+            cur.col = start;
+            p = move_to(p, cur, model, r, next);
+            from = next;
+        }
+        runs &= ~cell_range(0, next);
+    }
+    p = std::copy(row.bytes + from, row.bytes + end, p);
+    cur.col = end;
+    if (end == term_cols_)
+        cur.known = false;
+    return BlankRowDrawn{p, end, bit_count(ink)};
 }
 
 char* Painter::erase_row(State& state, int r, char* p, const char32_t* model) const
@@ -421,7 +463,7 @@ void Painter::draw_changed_row(const Screen& screen, State& state, int r, std::s
     // A typed key or a backspace: one change, to one cell, since the last paint.
     const bool one_cell = screen.tick() == painted_tick_ + 1 && end - first == 1;
     const char* const drawn = one_cell ? draw_cell(model, state, r, first - left_, buffer)
-                                               : draw_row(model, screen.used(model_row) - left_, state, r, buffer, nullptr);
+                                       : draw_row(model, screen.used(model_row) - left_, state, r, buffer, nullptr);
     out.append(buffer, static_cast<std::size_t>(drawn - buffer));
 }
 
@@ -440,7 +482,8 @@ char* Painter::draw_cell(const char32_t* model, State& state, int r, int c, char
         *p++ = static_cast<char>(ch);
     else
         p = utf8::encode(ch, p);
-    state.ink[r] = static_cast<std::uint8_t>(state.ink[r] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
+    state.ink[r] =
+        static_cast<std::uint8_t>(state.ink[r] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
     shown = ch;
     state.used[r] = std::max<std::uint8_t>(state.used[r], static_cast<std::uint8_t>(c + 1));
     cur.col = c + 1;
@@ -486,7 +529,8 @@ bool Painter::paint_typed_key(const Screen& screen, std::string& out)
         char bytes[4];
         out.append(bytes, static_cast<std::size_t>(utf8::encode(ch, bytes) - bytes));
     }
-    shown_.ink[row] = static_cast<std::uint8_t>(shown_.ink[row] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
+    shown_.ink[row] =
+        static_cast<std::uint8_t>(shown_.ink[row] + static_cast<int>(ch != U' ') - static_cast<int>(shown != U' '));
     shown = ch;
     shown_.used[row] = std::max<std::uint8_t>(shown_.used[row], static_cast<std::uint8_t>(col));
     shown_.cursor.col = col;

@@ -11,6 +11,10 @@
 #include "console/screen.hpp"
 
 namespace qvr {
+struct PlainRow;
+}
+
+namespace qvr {
 
 class Painter {
 public:
@@ -110,6 +114,9 @@ private:
     // The bytes of draw_on_blank alone, the cells left to the caller.
     BlankRowDrawn write_on_blank(const char32_t* model, int model_end, Cursor& cur, int r, char* p,
                                  FirstMove* first_move) const;
+    // write_on_blank for a row of plain ASCII read whole.
+    BlankRowDrawn write_plain_on_blank(const PlainRow& row, const char32_t* model, int model_end, Cursor& cur, int r,
+                                       char* p, FirstMove* first_move) const;
     // Writes at p the bytes that take the cursor to row, col (rewriting a
     // small gap of the row's cells where that is shorter) and returns the
     // end of what it wrote.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/fixed_screen.hpp"
+#include "console/plain_row.hpp"
 #include "console/utf8.hpp"
 
 namespace qvr {
@@ -18,35 +19,6 @@ constexpr auto blank_row = [] {
     row.fill(U' ');
     return row;
 }();
-
-// How many of the first count bytes are ASCII, eight at a time while it can.
-std::size_t ascii_prefix(const char* text, std::size_t count)
-{
-    std::size_t n = 0;
-    for (; n + 8 <= count; n += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + n, sizeof word);
-        if ((word & 0x8080808080808080u) != 0)
-            break;
-    }
-    while (n < count && static_cast<unsigned char>(text[n]) < 0x80)
-        ++n;
-    return n;
-}
-
-// ASCII bytes into cells; returns the bits that differ from what the cells
-// held. Restrict lets the compiler widen and compare many at a time: bytes
-// could otherwise alias the cells.
-char32_t copy_ascii(const char* __restrict bytes, std::size_t count, char32_t* __restrict cells)
-{
-    char32_t changed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char32_t ch = static_cast<unsigned char>(bytes[i]);
-        changed |= cells[i] ^ ch;
-        cells[i] = ch;
-    }
-    return changed;
-}
 
 // Blank cells, many at a time.
 void blank(char32_t* __restrict cells, std::size_t count)
@@ -86,7 +58,7 @@ void Screen::show(const FixedScreen& fixed)
         const int r = std::countr_zero(rows);
         // A stale row still holds its cells as they were, so comparing
         // them is comparing what the row shows.
-        auto& cells = cells_[r];
+        const auto& cells = cells_[r];
         const auto& want = fixed.cells(r);
         // Past both extents the cells are blank.
         int end = std::max<int>(used_[r], fixed.used()[r]);
@@ -97,7 +69,7 @@ void Screen::show(const FixedScreen& fixed)
             continue;
         while (cells[end - 1] == want[end - 1])
             --end;
-        std::copy(want.begin() + first, want.begin() + end, cells.begin() + first);
+        std::copy(want.begin() + first, want.begin() + end, cells_[r].begin() + first);
         touch(r, first, end);
     }
     used_ = fixed.used();
@@ -184,18 +156,18 @@ void Screen::write(std::string_view text)
         prepare_write();
         const auto room = static_cast<std::size_t>(screen_cols - col_);
         const auto left = static_cast<std::size_t>(end - bytes);
-        const std::size_t run = ascii_prefix(bytes, std::min(room, left));
+        bool changed = false;
+        const std::size_t run = copy_plain_text(bytes, std::min(room, left), cells_[row_].data() + col_, changed);
         if (run == 0) {
             std::size_t pos = 0;
             put(utf8::next(std::string_view(bytes, left), pos));
             bytes += pos;
             continue;
         }
-        const char32_t changed = copy_ascii(bytes, run, cells_[row_].data() + col_);
         bytes += run;
         const int start = col_;
         col_ += static_cast<int>(run);
-        wrote(start, col_, changed != 0);
+        wrote(start, col_, changed);
         if (col_ == screen_cols)
             endline();
     }

@@ -15,8 +15,7 @@ inline constexpr std::string_view banner_indent = "               ";
 // Writes 15 blanks and bar, the 42-character title line, and 15 blanks and
 // bar, each followed by a line end. The writer is the console, or a fixed
 // screen built when the program is.
-template <class Writer>
-constexpr void title_banner(Writer& console, std::string_view title)
+template <class Writer> constexpr void title_banner(Writer& console, std::string_view title)
 {
     console.write(banner_indent);
     console.write(bar);
@@ -29,8 +28,7 @@ constexpr void title_banner(Writer& console, std::string_view title)
 }
 
 // Writes each line followed by a line end.
-template <class Writer>
-constexpr void write_lines(Writer& console, std::span<const std::string_view> lines)
+template <class Writer> constexpr void write_lines(Writer& console, std::span<const std::string_view> lines)
 {
     for (std::string_view line : lines) {
         console.write(line);
