@@ -67,15 +67,20 @@ constexpr int crash_signals[] = {
 };
 constexpr std::size_t transcript_flush_size = 64 * 1024;
 
-std::vector<int> recorded_signals()
+// Calls visit with each signal the terminal records.
+template <typename Visit> void for_each_recorded_signal(Visit visit)
 {
-    std::vector<int> numbers(std::begin(ending_signals), std::end(ending_signals));
+    for (const int number : ending_signals)
+        visit(number);
 #ifdef SIGRTMIN
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
-        numbers.push_back(number);
+    // Each bound is a call into the C library.
+    const int first_realtime = SIGRTMIN;
+    const int last_realtime = SIGRTMAX;
+    for (int number = first_realtime; number <= last_realtime; ++number)
+        visit(number);
 #endif
-    numbers.insert(numbers.end(), std::begin(job_and_window_signals), std::end(job_and_window_signals));
-    return numbers;
+    for (const int number : job_and_window_signals)
+        visit(number);
 }
 
 // Changes the terminal's settings even from the background, where the
@@ -172,12 +177,6 @@ void open_missing_standard_fds()
     }
 }
 
-bool ignored_by_parent(int number)
-{
-    struct sigaction inherited {};
-    return ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
-}
-
 // Without the pipe a recorded signal would be lost, and SIGTERM or SIGHUP
 // at an idle prompt would not end the program: it does not start instead.
 void install_handlers()
@@ -193,29 +192,41 @@ void install_handlers()
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
+    // Each handler goes in with one call that also returns the action it
+    // replaces; the few the parent ignored get theirs back. Meanwhile every
+    // signal waits, so that none reaches a handler it should not: one that
+    // is ignored again is dropped as it would have been.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &before);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = record_signal;
     action.sa_flags = 0; // no SA_RESTART: a signal wakes a blocked call
-    for (int number : recorded_signals()) {
+    for_each_recorded_signal([&action](int number) {
         // The pipe carries a signal as one byte.
         if (number > UCHAR_MAX)
-            continue;
+            return;
+        // Filled in by the call.
+        struct sigaction inherited;
+        if (::sigaction(number, &action, &inherited) != 0)
+            return;
         // A signal the parent chose to ignore (nohup, trap '') stays
         // ignored. Ctrl-Break by SIGINT is kept even for a background job,
         // whose shell ignores SIGINT for it, since there is no other way to
         // send Ctrl-Break to a program reading a pipe. SIGCONT and SIGWINCH
         // end nothing and are always followed.
         const bool always = number == SIGINT || number == SIGCONT || number == SIGWINCH;
-        if (!always && ignored_by_parent(number))
-            continue;
-        ::sigaction(number, &action, nullptr);
-    }
+        if (!always && inherited.sa_handler == SIG_IGN)
+            ::sigaction(number, &inherited, nullptr);
+    });
 
     action.sa_handler = crash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (int number : crash_signals)
         ::sigaction(number, &action, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 long long now_ms()
@@ -229,7 +240,8 @@ long long now_ms()
 
 std::vector<int> terminal_signals()
 {
-    std::vector<int> numbers = recorded_signals();
+    std::vector<int> numbers;
+    for_each_recorded_signal([&numbers](int number) { numbers.push_back(number); });
     numbers.insert(numbers.end(), std::begin(crash_signals), std::end(crash_signals));
     return numbers;
 }
