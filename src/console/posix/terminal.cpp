@@ -160,8 +160,6 @@ extern "C" void crash(int number)
     ::raise(number);
 }
 
-void set_flags(int fd, int flags) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | flags); }
-
 // A standard descriptor that was closed at start is opened on /dev/null, so
 // that no file the program opens itself can take its number.
 void open_missing_standard_fds()
@@ -177,19 +175,32 @@ void open_missing_standard_fds()
     }
 }
 
+// The signal pipe, both ends non-blocking and closed on exec.
+bool open_signal_pipe()
+{
+#ifdef __linux__
+    return ::pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) == 0;
+#else
+    if (::pipe(signal_pipe) != 0)
+        return false;
+    // A new pipe has no other status flags to keep.
+    for (int fd : signal_pipe) {
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    return true;
+#endif
+}
+
 // Without the pipe a recorded signal would be lost, and SIGTERM or SIGHUP
 // at an idle prompt would not end the program: it does not start instead.
 void install_handlers()
 {
     if (signal_pipe[0] < 0) {
-        if (::pipe(signal_pipe) != 0) {
+        if (!open_signal_pipe()) {
             const int error = errno;
             signal_pipe[0] = signal_pipe[1] = -1;
             throw SetupError(std::string("cannot set up signal handling: ") + std::strerror(error));
-        }
-        for (int fd : signal_pipe) {
-            set_flags(fd, O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
     // Each handler goes in with one call that also returns the action it
