@@ -228,8 +228,7 @@ void install_handlers()
         // whose shell ignores SIGINT for it, since there is no other way to
         // send Ctrl-Break to a program reading a pipe. SIGCONT and SIGWINCH
         // end nothing and are always followed.
-        const bool always = number == SIGINT || number == SIGCONT || number == SIGWINCH;
-        if (!always && inherited.sa_handler == SIG_IGN)
+        if (inherited.sa_handler == SIG_IGN && number != SIGINT && number != SIGCONT && number != SIGWINCH)
             ::sigaction(number, &inherited, nullptr);
     });
 
