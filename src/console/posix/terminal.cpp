@@ -67,15 +67,20 @@ constexpr int crash_signals[] = {
 };
 constexpr std::size_t transcript_flush_size = 64 * 1024;
 
-std::vector<int> recorded_signals()
+// Calls visit with each signal the terminal records.
+template <typename Visit> void for_each_recorded_signal(Visit visit)
 {
-    std::vector<int> numbers(std::begin(ending_signals), std::end(ending_signals));
+    for (const int number : ending_signals)
+        visit(number);
 #ifdef SIGRTMIN
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
-        numbers.push_back(number);
+    // Each bound is a call into the C library.
+    const int first_realtime = SIGRTMIN;
+    const int last_realtime = SIGRTMAX;
+    for (int number = first_realtime; number <= last_realtime; ++number)
+        visit(number);
 #endif
-    numbers.insert(numbers.end(), std::begin(job_and_window_signals), std::end(job_and_window_signals));
-    return numbers;
+    for (const int number : job_and_window_signals)
+        visit(number);
 }
 
 // Changes the terminal's settings even from the background, where the
@@ -155,8 +160,6 @@ extern "C" void crash(int number)
     ::raise(number);
 }
 
-void set_flags(int fd, int flags) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | flags); }
-
 // A standard descriptor that was closed at start is opened on /dev/null, so
 // that no file the program opens itself can take its number.
 void open_missing_standard_fds()
@@ -172,10 +175,21 @@ void open_missing_standard_fds()
     }
 }
 
-bool ignored_by_parent(int number)
+// The signal pipe, both ends non-blocking and closed on exec.
+bool open_signal_pipe()
 {
-    struct sigaction inherited {};
-    return ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
+#ifdef __linux__
+    return ::pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) == 0;
+#else
+    if (::pipe(signal_pipe) != 0)
+        return false;
+    // A new pipe has no other status flags to keep.
+    for (int fd : signal_pipe) {
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    return true;
+#endif
 }
 
 // Without the pipe a recorded signal would be lost, and SIGTERM or SIGHUP
@@ -183,39 +197,46 @@ bool ignored_by_parent(int number)
 void install_handlers()
 {
     if (signal_pipe[0] < 0) {
-        if (::pipe(signal_pipe) != 0) {
+        if (!open_signal_pipe()) {
             const int error = errno;
             signal_pipe[0] = signal_pipe[1] = -1;
             throw SetupError(std::string("cannot set up signal handling: ") + std::strerror(error));
         }
-        for (int fd : signal_pipe) {
-            set_flags(fd, O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
     }
+    // Each handler goes in with one call that also returns the action it
+    // replaces; the few the parent ignored get theirs back. Meanwhile every
+    // signal waits, so that none reaches a handler it should not: one that
+    // is ignored again is dropped as it would have been.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &before);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = record_signal;
     action.sa_flags = 0; // no SA_RESTART: a signal wakes a blocked call
-    for (int number : recorded_signals()) {
+    for_each_recorded_signal([&action](int number) {
         // The pipe carries a signal as one byte.
         if (number > UCHAR_MAX)
-            continue;
+            return;
+        // Filled in by the call.
+        struct sigaction inherited;
+        if (::sigaction(number, &action, &inherited) != 0)
+            return;
         // A signal the parent chose to ignore (nohup, trap '') stays
         // ignored. Ctrl-Break by SIGINT is kept even for a background job,
         // whose shell ignores SIGINT for it, since there is no other way to
         // send Ctrl-Break to a program reading a pipe. SIGCONT and SIGWINCH
         // end nothing and are always followed.
-        const bool always = number == SIGINT || number == SIGCONT || number == SIGWINCH;
-        if (!always && ignored_by_parent(number))
-            continue;
-        ::sigaction(number, &action, nullptr);
-    }
+        if (inherited.sa_handler == SIG_IGN && number != SIGINT && number != SIGCONT && number != SIGWINCH)
+            ::sigaction(number, &inherited, nullptr);
+    });
 
     action.sa_handler = crash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (int number : crash_signals)
         ::sigaction(number, &action, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 long long now_ms()
@@ -229,7 +250,8 @@ long long now_ms()
 
 std::vector<int> terminal_signals()
 {
-    std::vector<int> numbers = recorded_signals();
+    std::vector<int> numbers;
+    for_each_recorded_signal([&numbers](int number) { numbers.push_back(number); });
     numbers.insert(numbers.end(), std::begin(crash_signals), std::end(crash_signals));
     return numbers;
 }
