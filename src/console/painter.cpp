@@ -113,7 +113,7 @@ Painter::Painter()
 void Painter::clear(State& state)
 {
     for (int r = 0; r < screen_rows; ++r) {
-        std::fill_n(state.shown[r].begin(), state.used[r], U' ');
+        blank_run(state.shown[r].data(), state.used[r]);
         state.used[r] = 0;
         state.ink[r] = 0;
     }
@@ -174,7 +174,7 @@ std::size_t Painter::ink(const State& state) const
 
 void Painter::blank_row(State& state, int r)
 {
-    std::fill_n(state.shown[r].begin(), state.used[r], U' ');
+    blank_run(state.shown[r].data(), state.used[r]);
     state.used[r] = 0;
     state.ink[r] = 0;
 }
@@ -294,7 +294,7 @@ char* Painter::erase_row(State& state, int r, char* p, const char32_t* model) co
         return draw_changes(model, 0, state, r, p, nullptr);
     p = move_to(p, state.cursor, model, r, first);
     p = std::copy(erase_line.begin(), erase_line.end(), p);
-    std::fill(shown + first, shown + last + 1, U' ');
+    blank_run(shown + first, static_cast<std::size_t>(last + 1 - first));
     used = static_cast<std::uint8_t>(first);
     state.ink[r] = 0;
     return p;
@@ -340,7 +340,7 @@ char* Painter::draw_changes(const char32_t* model, int model_end, State& state, 
             p = std::copy(erase_line.begin(), erase_line.end(), p);
             // The row keeps the non-blank cells before c; count the shorter side.
             ink = 2 * c <= end ? ink_in(shown, c) : ink - ink_in(shown + c, end - c);
-            std::fill(shown + c, shown + end, U' ');
+            blank_run(shown + c, static_cast<std::size_t>(end - c));
             used = static_cast<std::uint8_t>(std::min<int>(used, c));
             break;
         }

@@ -28,6 +28,10 @@ struct PlainRow {
 std::size_t copy_plain_text(const char* bytes, std::size_t count, char32_t* cells, bool& changed);
 std::size_t copy_plain_text_portable(const char* bytes, std::size_t count, char32_t* cells, bool& changed);
 
+// Blanks count cells, at most a row's, by one copy of a blank row: a loop
+// over the cells costs several instructions each.
+void blank_run(char32_t* cells, std::size_t count);
+
 // Reads the screen_cols cells at cells.
 PlainRow read_plain_row(const char32_t* cells);
 // The same without vector instructions, on any machine.

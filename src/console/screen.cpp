@@ -20,13 +20,6 @@ constexpr auto blank_row = [] {
     return row;
 }();
 
-// Blank cells, many at a time.
-void blank(char32_t* __restrict cells, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        cells[i] = U' ';
-}
-
 } // namespace
 
 Screen::Screen()
@@ -95,7 +88,7 @@ void Screen::settle_row(int row) const
     stale_ &= ~bit(row);
     const std::uint8_t kept = kept_[row];
     if (kept < used_[row]) {
-        blank(cells_[row].data() + kept, used_[row] - kept);
+        blank_run(cells_[row].data() + kept, used_[row] - kept);
         const int end = used_[row];
         used_[row] = kept;
         touch(row, kept, end);
