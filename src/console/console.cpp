@@ -111,6 +111,16 @@ void Console::endline()
         transcript_out_.line_end();
 }
 
+void Console::writeline(std::string_view text)
+{
+    if (model_) {
+        screen_.write(text);
+        screen_.endline();
+    }
+    if (transcript_)
+        transcript_out_.line(text);
+}
+
 Key Console::next_key()
 {
     for (;;) {
@@ -225,9 +235,10 @@ void Console::edit_line()
         case KeyKind::enter:
             // One conversion serves the transcript and the reads.
             encode_line();
+            if (model_)
+                screen_.endline();
             if (transcript_)
-                transcript_out_.text(pending_);
-            endline();
+                transcript_out_.line(pending_);
             previous_ = line_;
             return;
         case KeyKind::ctrl_break: ctrl_break(EndReason::ctrl_break_key);

@@ -24,6 +24,8 @@ public:
     void move(int col, int row);
     void write(std::string_view text);
     void endline();
+    // write(text), then endline(), in one call.
+    void writeline(std::string_view text);
 
     // Keyboard reads. Each waits for a typed line when nothing is pending.
     // The rest of the current line, without its line end (which stays pending).

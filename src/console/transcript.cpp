@@ -1,7 +1,10 @@
 // Out of line on purpose, in a file of their own: a console drawing a
 // terminal tests a flag and skips these calls, and inlined they would make
-// each of its writes save and restore the string's registers.
+// each of its writes save and restore the buffer's registers.
 #include "console/transcript.hpp"
+
+#include <cstring>
+#include <string>
 
 namespace qvr {
 
@@ -10,27 +13,72 @@ namespace {
 // A long transcript goes to the device as it grows rather than all at the
 // next wait.
 constexpr std::size_t hand_over_size = 64 * 1024;
+// Past the hand-over size: more than the longest text a screen writes at
+// once or a typed line holds, and the line feed after it.
+constexpr std::size_t room_past = 4 * 1024;
+constexpr std::size_t capacity = hand_over_size + room_past;
 
 } // namespace
 
-Transcript::Transcript(Device& device) : device_(device) {}
+Transcript::Transcript(Device& device) : device_(device)
+{
+    if (device.takes_transcript())
+        buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+}
 
-void Transcript::clear() { gathered_ += '\f'; }
+// What is gathered stays below the hand-over size between calls, so a
+// piece of up to room_past bytes and its line feed always fit.
+
+void Transcript::append_byte(char byte)
+{
+    if (size_ == capacity) // only after thousands of bytes with no text between
+        hand_over();
+    buffer_[size_++] = byte;
+}
+
+void Transcript::clear() { append_byte('\f'); }
+
+void Transcript::line_end() { append_byte('\n'); }
 
 void Transcript::text(std::string_view text)
 {
-    gathered_ += text;
-    if (gathered_.size() >= hand_over_size)
+    if (text.size() > capacity - size_) {
+        text_beyond_room(text);
+        return;
+    }
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+    if (size_ >= hand_over_size)
         hand_over();
 }
 
-void Transcript::line_end() { gathered_ += '\n'; }
+void Transcript::line(std::string_view text)
+{
+    if (text.size() >= capacity - size_) {
+        text_beyond_room(text);
+        line_end();
+        return;
+    }
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+    if (size_ >= hand_over_size)
+        hand_over();
+    buffer_[size_++] = '\n';
+}
+
+void Transcript::text_beyond_room(std::string_view text)
+{
+    std::string whole(buffer_.get(), size_);
+    whole += text;
+    size_ = 0;
+    device_.on_transcript(whole);
+}
 
 void Transcript::hand_over()
 {
-    if (!gathered_.empty()) {
-        device_.on_transcript(gathered_);
-        gathered_.clear();
+    if (size_ != 0) {
+        device_.on_transcript(std::string_view(buffer_.get(), size_));
+        size_ = 0;
     }
 }
 
