@@ -95,28 +95,24 @@ void Console::move(int col, int row)
         screen_.move(col, row);
 }
 
-void Console::write(std::string_view text)
+void Console::draw(std::string_view text)
 {
-    if (model_)
-        screen_.write(text);
+    screen_.write(text);
     if (transcript_)
         transcript_out_.text(text);
 }
 
-void Console::endline()
+void Console::draw_line_end()
 {
-    if (model_)
-        screen_.endline();
+    screen_.endline();
     if (transcript_)
         transcript_out_.line_end();
 }
 
-void Console::writeline(std::string_view text)
+void Console::draw_line(std::string_view text)
 {
-    if (model_) {
-        screen_.write(text);
-        screen_.endline();
-    }
+    screen_.write(text);
+    screen_.endline();
     if (transcript_)
         transcript_out_.line(text);
 }

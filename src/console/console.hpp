@@ -22,10 +22,30 @@ public:
     // Screen operations.
     void clear();
     void move(int col, int row);
-    void write(std::string_view text);
-    void endline();
+    // Inline, so that a call goes straight to the model or the transcript:
+    // a pipe's writes skip the model's code, a terminal's the transcript's.
+    void write(std::string_view text)
+    {
+        if (model_)
+            draw(text);
+        else if (transcript_)
+            transcript_out_.text(text);
+    }
+    void endline()
+    {
+        if (model_)
+            draw_line_end();
+        else if (transcript_)
+            transcript_out_.line_end();
+    }
     // write(text), then endline(), in one call.
-    void writeline(std::string_view text);
+    void writeline(std::string_view text)
+    {
+        if (model_)
+            draw_line(text);
+        else if (transcript_)
+            transcript_out_.line(text);
+    }
 
     // Keyboard reads. Each waits for a typed line when nothing is pending.
     // The rest of the current line, without its line end (which stays pending).
@@ -45,6 +65,11 @@ public:
     void finish() { present(); }
 
 private:
+    // write(), endline() and writeline() on the model, and on the transcript
+    // too where the device takes both.
+    void draw(std::string_view text);
+    void draw_line_end();
+    void draw_line(std::string_view text);
     // Edits line_ until Enter, then leaves its UTF-8 text in pending_.
     void edit_line();
     void echo(char32_t ch);
