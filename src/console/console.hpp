@@ -9,6 +9,7 @@
 
 #include "console/device.hpp"
 #include "console/ending.hpp"
+#include "console/fixed_text.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "console/transcript.hpp"
@@ -73,6 +74,9 @@ private:
     // Edits line_ until Enter, then leaves its UTF-8 text in pending_.
     void edit_line();
     void echo(char32_t ch);
+    // Takes the printable ASCII bytes next in the input as typed characters,
+    // a run at a time rather than a key each.
+    void take_printable();
     void unecho();
     // pending_ becomes the UTF-8 text of line_.
     void encode_line();
@@ -102,11 +106,12 @@ private:
     int queued_count_ = 0;
     int queued_next_ = 0;
 
-    // Reserved once at their longest, so that typing and reading a line
-    // allocate nothing.
-    std::u32string line_;     // the line being edited
-    std::u32string previous_; // the last line completed with Enter
-    std::string pending_;     // UTF-8 text of the pending line
+    static constexpr std::size_t max_line_chars = 126;
+    using TypedLine = FixedText<char32_t, max_line_chars>;
+    TypedLine line_;     // the line being edited
+    TypedLine previous_; // the last line completed with Enter
+    // UTF-8 text of the pending line: up to four bytes a character.
+    FixedText<char, max_line_chars * 4> pending_;
     Transcript transcript_out_;
     std::size_t pending_pos_ = 0;
     bool has_pending_ = false;
