@@ -3,6 +3,7 @@
 // each of its writes save and restore the buffer's registers.
 #include "console/transcript.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,40 @@ constexpr std::size_t hand_over_size = 64 * 1024;
 // once or a typed line holds, and the line feed after it.
 constexpr std::size_t room_past = 4 * 1024;
 constexpr std::size_t capacity = hand_over_size + room_past;
+
+// Copies n bytes, where sizeof(Word) <= n <= 2 * sizeof(Word) * words, as
+// a head and a tail of that many words, which may overlap.
+template <class Word, int words = 1>
+void copy_ends(char* to, const char* from, std::size_t n)
+{
+    constexpr std::size_t block = sizeof(Word) * words;
+    Word head[words];
+    Word tail[words];
+    std::memcpy(head, from, block);
+    std::memcpy(tail, from + n - block, block);
+    std::memcpy(to, head, block);
+    std::memcpy(to + n - block, tail, block);
+}
+
+// Most pieces are a few dozen bytes: copied in words here, they cost less
+// than the call to the library's copy.
+void copy_piece(char* to, const char* from, std::size_t n)
+{
+    if (n <= 16) {
+        if (n >= 8)
+            copy_ends<std::uint64_t>(to, from, n);
+        else if (n >= 4)
+            copy_ends<std::uint32_t>(to, from, n);
+        else if (n >= 2)
+            copy_ends<std::uint16_t>(to, from, n);
+        else if (n == 1)
+            *to = *from;
+    } else if (n <= 32) {
+        copy_ends<std::uint64_t, 2>(to, from, n);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
 
 } // namespace
 
@@ -46,9 +81,11 @@ void Transcript::text(std::string_view text)
         text_beyond_room(text);
         return;
     }
-    std::memcpy(buffer_.get() + size_, text.data(), text.size());
-    size_ += text.size();
-    if (size_ >= hand_over_size)
+    // In locals: the copy's stores could otherwise alias the members.
+    const std::size_t size = size_ + text.size();
+    copy_piece(buffer_.get() + size_, text.data(), text.size());
+    size_ = size;
+    if (size >= hand_over_size)
         hand_over();
 }
 
@@ -59,11 +96,16 @@ void Transcript::line(std::string_view text)
         line_end();
         return;
     }
-    std::memcpy(buffer_.get() + size_, text.data(), text.size());
-    size_ += text.size();
-    if (size_ >= hand_over_size)
+    char* const buffer = buffer_.get();
+    std::size_t size = size_ + text.size();
+    copy_piece(buffer + size_, text.data(), text.size());
+    if (size >= hand_over_size) {
+        size_ = size;
         hand_over();
-    buffer_[size_++] = '\n';
+        size = 0;
+    }
+    buffer[size] = '\n';
+    size_ = size + 1;
 }
 
 void Transcript::text_beyond_room(std::string_view text)
