@@ -9,8 +9,7 @@
 
 namespace qvr {
 
-template <class Char, std::size_t Capacity>
-class FixedText {
+template <class Char, std::size_t Capacity> class FixedText {
 public:
     static constexpr std::size_t capacity = Capacity;
 

@@ -21,8 +21,7 @@ constexpr std::size_t capacity = hand_over_size + room_past;
 
 // Copies n bytes, where sizeof(Word) <= n <= 2 * sizeof(Word) * words, as
 // a head and a tail of that many words, which may overlap.
-template <class Word, int words = 1>
-void copy_ends(char* to, const char* from, std::size_t n)
+template <class Word, int words = 1> void copy_ends(char* to, const char* from, std::size_t n)
 {
     constexpr std::size_t block = sizeof(Word) * words;
     Word head[words];
