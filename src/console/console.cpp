@@ -122,6 +122,10 @@ Key Console::next_key()
         queued_next_ = queued_count_ = 0;
         if (inpos_ < inbuf_.size()) {
             queued_count_ = decoder_.push(static_cast<unsigned char>(inbuf_[inpos_++]), queued_);
+            if (queued_count_ != 0) {
+                queued_next_ = 1;
+                return queued_[0];
+            }
             continue;
         }
         inbuf_.clear();
@@ -144,7 +148,8 @@ Key Console::next_key()
             queued_[0] = decoder_.expire();
             queued_count_ = 1;
         }
-        end_wait(result);
+        if (result != WaitResult::data)
+            end_wait(result);
     }
 }
 
