@@ -11,8 +11,6 @@ namespace qvr {
 
 template <class Char, std::size_t Capacity> class FixedText {
 public:
-    static constexpr std::size_t capacity = Capacity;
-
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const Char* begin() const { return chars_.data(); }
@@ -30,7 +28,7 @@ public:
         std::copy_n(other.chars_.data(), other.size_, chars_.data());
         size_ = other.size_;
     }
-    // Room for capacity characters, written by the caller, who then says
+    // Room for Capacity characters, written by the caller, who then says
     // how many with resize().
     Char* data() { return chars_.data(); }
     void resize(std::size_t size) { size_ = size; }
