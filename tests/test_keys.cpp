@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.hpp"
@@ -73,11 +74,40 @@ TEST_P(DecoderCases, DecodesAsExpected)
     EXPECT_EQ(describe(decode(c.bytes, c.expire, c.timing)), c.keys) << c.what;
 }
 
+// The console takes runs of printable bytes without pushing them: the keys
+// must be the same as when every byte is pushed.
+TEST_P(DecoderCases, DecodesTheSameTakingPrintableRuns)
+{
+    const Case& c = GetParam();
+    KeyDecoder decoder(c.timing);
+    std::vector<Key> keys;
+    const std::string_view bytes = c.bytes;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t run = decoder.take_printable(bytes.substr(pos));
+        for (std::size_t i = 0; i < run; ++i)
+            keys.push_back(Key{KeyKind::character, static_cast<unsigned char>(bytes[pos + i])});
+        pos += run;
+        if (pos == bytes.size())
+            break;
+        Key out[2];
+        const int n = decoder.push(static_cast<unsigned char>(bytes[pos++]), out);
+        keys.insert(keys.end(), out, out + n);
+    }
+    if (c.expire) {
+        const Key k = decoder.expire();
+        if (k.kind != KeyKind::none)
+            keys.push_back(k);
+    }
+    EXPECT_EQ(describe(keys), c.keys) << c.what;
+}
+
 const Case cases[] = {
     {"printable ascii", "a Z~", false, "'97''32''90''126'"},
     {"CR, LF and CR LF each end one line", "a\rb\nc\r\nd", false, "'97'<enter>'98'<enter>'99'<enter>'100'"},
     {"LF LF is two line ends", "\n\n", false, "<enter><enter>"},
     {"CR CR is two line ends", "\r\r", false, "<enter><enter>"},
+    {"CR, text, LF: the LF ends a second line", "\rab\n", false, "<enter>'97''98'<enter>"},
+    {"Delete after text is Backspace", "ab\x7f", false, "'97''98'<bs>"},
     {"both backspaces and Ctrl-S", "\x7f\x08\x13", false, "<bs><bs><bs>"},
     {"Ctrl-A, Ctrl-D, Ctrl-F, Ctrl-C", "\x01\x04\x06\x03", false, "<clear><copy1><copyrest><break>"},
     {"other controls are ignored", std::string("\x00\x02\x1a\x1c\x09", 5), false, "<ign><ign><ign><ign><ign>"},

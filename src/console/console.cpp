@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -9,7 +10,6 @@ namespace qvr {
 
 namespace {
 
-constexpr std::size_t max_line_chars = 126;
 constexpr std::size_t max_number_chars = 32;
 
 int hex_value(char c)
@@ -69,9 +69,6 @@ Console::Console(Device& device)
     : device_(device), model_(device.shows_screen()), transcript_(device.takes_transcript()),
       decoder_(device.input_timing()), whole_keys_(device.gives_keys()), transcript_out_(device)
 {
-    line_.reserve(max_line_chars);
-    previous_.reserve(max_line_chars);
-    pending_.reserve(max_line_chars * 4);
 }
 
 void Console::present()
@@ -105,20 +102,26 @@ void Console::move(int col, int row)
         screen_.move(col, row);
 }
 
-void Console::write(std::string_view text)
+void Console::draw(std::string_view text)
 {
-    if (model_)
-        screen_.write(text);
+    screen_.write(text);
     if (transcript_)
         transcript_out_.text(text);
 }
 
-void Console::endline()
+void Console::draw_line_end()
 {
-    if (model_)
-        screen_.endline();
+    screen_.endline();
     if (transcript_)
         transcript_out_.line_end();
+}
+
+void Console::draw_line(std::string_view text)
+{
+    screen_.write(text);
+    screen_.endline();
+    if (transcript_)
+        transcript_out_.line(text);
 }
 
 Key Console::next_key()
@@ -129,6 +132,10 @@ Key Console::next_key()
         queued_next_ = queued_count_ = 0;
         if (inpos_ < inbuf_.size()) {
             queued_count_ = decoder_.push(static_cast<unsigned char>(inbuf_[inpos_++]), queued_);
+            if (queued_count_ != 0) {
+                queued_next_ = 1;
+                return queued_[0];
+            }
             continue;
         }
         inbuf_.clear();
@@ -151,7 +158,8 @@ Key Console::next_key()
             queued_[0] = decoder_.expire();
             queued_count_ = 1;
         }
-        end_wait(result);
+        if (result != WaitResult::data)
+            end_wait(result);
     }
 }
 
@@ -178,7 +186,7 @@ void Console::ctrl_break(EndReason reason)
     // gets it here.
     if (transcript_) {
         encode_line();
-        transcript_out_.text(pending_);
+        transcript_out_.text(pending_.view());
     }
     write("^C");
     endline();
@@ -187,9 +195,20 @@ void Console::ctrl_break(EndReason reason)
 
 void Console::echo(char32_t ch)
 {
-    line_ += ch;
+    line_.push_back(ch);
     if (model_)
         screen_.put(ch);
+}
+
+void Console::take_printable()
+{
+    const char* run = inbuf_.data() + inpos_;
+    const std::size_t n = decoder_.take_printable(std::string_view(run, inbuf_.size() - inpos_));
+    inpos_ += n;
+    // Past the longest line the keys are taken and dropped, as echo's caller does.
+    const std::size_t echoed = std::min(n, max_line_chars - line_.size());
+    for (std::size_t i = 0; i < echoed; ++i)
+        echo(static_cast<unsigned char>(run[i]));
 }
 
 void Console::unecho()
@@ -201,15 +220,19 @@ void Console::unecho()
 
 void Console::encode_line()
 {
-    pending_.clear();
+    char* const start = pending_.data();
+    char* end = start;
     for (char32_t ch : line_)
-        utf8::append(pending_, ch);
+        end = utf8::encode(ch, end);
+    pending_.resize(static_cast<std::size_t>(end - start));
 }
 
 void Console::edit_line()
 {
     line_.clear();
     for (;;) {
+        if (queued_next_ == queued_count_ && inpos_ < inbuf_.size())
+            take_printable();
         const Key key = next_key();
         switch (key.kind) {
         case KeyKind::character:
@@ -235,10 +258,11 @@ void Console::edit_line()
         case KeyKind::enter:
             // One conversion serves the transcript and the reads.
             encode_line();
+            if (model_)
+                screen_.endline();
             if (transcript_)
-                transcript_out_.text(pending_);
-            endline();
-            previous_ = line_;
+                transcript_out_.line(pending_.view());
+            previous_.assign(line_);
             return;
         case KeyKind::ctrl_break: ctrl_break(EndReason::ctrl_break_key);
         case KeyKind::none:
@@ -259,7 +283,7 @@ void Console::ensure_pending()
 std::string Console::readline()
 {
     ensure_pending();
-    std::string text = pending_.substr(pending_pos_);
+    std::string text(pending_.view().substr(pending_pos_));
     pending_pos_ = pending_.size();
     return text;
 }
@@ -269,7 +293,7 @@ char32_t Console::readchar()
     ensure_pending();
     if (pending_pos_ == pending_.size())
         return U'\r';
-    return utf8::next(pending_, pending_pos_);
+    return utf8::next(pending_.view(), pending_pos_);
 }
 
 std::int32_t Console::readnumber()
@@ -285,10 +309,10 @@ std::int32_t Console::readnumber()
         const std::size_t start = pending_pos_;
         std::size_t chars = 0;
         while (pending_pos_ < pending_.size() && pending_[pending_pos_] != ' ' && chars < max_number_chars) {
-            utf8::next(pending_, pending_pos_);
+            utf8::next(pending_.view(), pending_pos_);
             ++chars;
         }
-        return to_number(std::string_view(pending_).substr(start, pending_pos_ - start));
+        return to_number(pending_.view().substr(start, pending_pos_ - start));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "console/device.hpp"
 #include "console/ending.hpp"
 #include "console/fixed_screen.hpp"
+#include "console/fixed_text.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "console/transcript.hpp"
@@ -23,8 +24,30 @@ public:
     // Screen operations.
     void clear();
     void move(int col, int row);
-    void write(std::string_view text);
-    void endline();
+    // Inline, so that a call goes straight to the model or the transcript:
+    // a pipe's writes skip the model's code, a terminal's the transcript's.
+    void write(std::string_view text)
+    {
+        if (model_)
+            draw(text);
+        else if (transcript_)
+            transcript_out_.text(text);
+    }
+    void endline()
+    {
+        if (model_)
+            draw_line_end();
+        else if (transcript_)
+            transcript_out_.line_end();
+    }
+    // write(text), then endline(), in one call.
+    void writeline(std::string_view text)
+    {
+        if (model_)
+            draw_line(text);
+        else if (transcript_)
+            transcript_out_.line(text);
+    }
     // A screen known when the program is built: as clear() and its text.
     void show(const FixedScreen& fixed);
 
@@ -46,9 +69,17 @@ public:
     void finish() { present(); }
 
 private:
+    // write(), endline() and writeline() on the model, and on the transcript
+    // too where the device takes both.
+    void draw(std::string_view text);
+    void draw_line_end();
+    void draw_line(std::string_view text);
     // Edits line_ until Enter, then leaves its UTF-8 text in pending_.
     void edit_line();
     void echo(char32_t ch);
+    // Takes the printable ASCII bytes next in the input as typed characters,
+    // a run at a time rather than a key each.
+    void take_printable();
     void unecho();
     // pending_ becomes the UTF-8 text of line_.
     void encode_line();
@@ -78,11 +109,12 @@ private:
     int queued_count_ = 0;
     int queued_next_ = 0;
 
-    // Reserved once at their longest, so that typing and reading a line
-    // allocate nothing.
-    std::u32string line_;     // the line being edited
-    std::u32string previous_; // the last line completed with Enter
-    std::string pending_;     // UTF-8 text of the pending line
+    static constexpr std::size_t max_line_chars = 126;
+    using TypedLine = FixedText<char32_t, max_line_chars>;
+    TypedLine line_;     // the line being edited
+    TypedLine previous_; // the last line completed with Enter
+    // UTF-8 text of the pending line: up to four bytes a character.
+    FixedText<char, max_line_chars * 4> pending_;
     Transcript transcript_out_;
     std::size_t pending_pos_ = 0;
     bool has_pending_ = false;

@@ -47,6 +47,12 @@ public:
         add_transcript("\n");
     }
 
+    constexpr void writeline(std::string_view text)
+    {
+        write(text);
+        endline();
+    }
+
     const Row& cells(int row) const { return cells_[row]; }
     // Every cell of a row from this column on is blank.
     const std::array<std::uint8_t, screen_rows>& used() const { return used_; }

@@ -26,6 +26,13 @@ Key control_key(unsigned char byte)
 
 int KeyDecoder::push(unsigned char byte, Key out[2])
 {
+    // The common key first: printable ASCII with nothing open, as ground()
+    // would take it.
+    if (state_ == State::ground && is_printable(static_cast<char>(byte))) {
+        after_cr_ = false;
+        out[0] = key(KeyKind::character, byte);
+        return 1;
+    }
     switch (state_) {
     case State::ground: return ground(byte, out);
 

@@ -4,7 +4,9 @@
 // told apart from the start of a sequence by a short wait on a terminal, by
 // the next byte alone in a pipe.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace qvr {
 
@@ -40,6 +42,21 @@ public:
     // Feeds one byte; up to two finished keys are stored in out and their
     // number returned.
     int push(unsigned char byte, Key out[2]);
+    // How many of the leading bytes are printable ASCII, each of which push()
+    // would turn into the character key of that byte: none while a sequence
+    // or a character is open. The decoder then stands as if they had been
+    // pushed, so the caller takes them as those keys without pushing them.
+    std::size_t take_printable(std::string_view bytes)
+    {
+        if (state_ != State::ground)
+            return 0;
+        std::size_t n = 0;
+        while (n < bytes.size() && is_printable(bytes[n]))
+            ++n;
+        if (n != 0)
+            after_cr_ = false;
+        return n;
+    }
     // True while an Esc or escape sequence waits for more bytes; the caller
     // then waits at most escape_wait_ms before calling expire().
     bool waiting() const { return state_ == State::escape || state_ == State::csi || state_ == State::ss3; }
@@ -51,6 +68,11 @@ private:
     enum class State : std::uint8_t { ground, escape, csi, ss3, utf8 };
 
     int ground(unsigned char byte, Key out[2]);
+    static bool is_printable(char byte)
+    {
+        const auto b = static_cast<unsigned char>(byte);
+        return b >= 0x20 && b < 0x7F;
+    }
 
     InputTiming timing_;
     State state_ = State::ground;

@@ -34,8 +34,7 @@ void japformat(Session& session) { lookup_key(session.console, jap_names, sessio
 void formatcheck(Session& session)
 {
     Console& console = session.console;
-    console.write("[PAL/USA/JAP]");
-    console.endline();
+    console.writeline("[PAL/USA/JAP]");
     console.endline();
     console.write("Enter Format: ");
     session.answers.format = console.readline();

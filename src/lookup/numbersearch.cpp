@@ -15,8 +15,7 @@ void numbersearch(Session& session)
     // the first did.
     do {
         console.clear();
-        console.write("Please Use The Dextrose Release List");
-        console.endline();
+        console.writeline("Please Use The Dextrose Release List");
         console.endline();
         console.endline();
         console.endline();

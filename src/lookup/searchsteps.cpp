@@ -1,6 +1,6 @@
 #include "lookup/searchsteps.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "screens/card.hpp"
 #include "screens/gameslist.hpp"
@@ -11,12 +11,25 @@ namespace qvr {
 
 namespace {
 
+// Texts of the same length with the same characters. The keys are a few
+// characters long and most differ from the typed text early: compared here
+// they cost less than a call to the library's comparison each.
+bool same_characters(std::string_view a, std::string_view b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The entry whose key equals typed exactly (same length, same characters,
 // capitals and blanks included), or nullptr.
 const KeyEntry* find_key(std::span<const KeyEntry> table, std::string_view typed)
 {
-    const auto found = std::ranges::find(table, typed, &KeyEntry::key);
-    return found == table.end() ? nullptr : &*found;
+    for (const KeyEntry& entry : table)
+        if (entry.key.size() == typed.size() && same_characters(entry.key, typed))
+            return &entry;
+    return nullptr;
 }
 
 } // namespace

@@ -69,16 +69,12 @@ std::array<char, 8> hex8(std::uint32_t value)
     return text;
 }
 
-void line(Console& console, std::string_view text)
-{
-    console.write(text);
-    console.endline();
-}
+void line(Console& console, std::string_view text) { console.writeline(text); }
 
 void line(Console& console, std::string_view label, std::string_view value)
 {
     console.write(label);
-    line(console, value);
+    console.writeline(value);
 }
 
 } // namespace

@@ -121,8 +121,7 @@ void credits(Session& session)
     title_banner(console, credits_title);
     write_lines(console, head_lines);
     for (std::size_t n = 0; n < block_lines; ++n) {
-        console.write(greeting_line(n));
-        console.endline();
+        console.writeline(greeting_line(n));
     }
     console.endline(); // the empty line 21
     console.write(credits_last);

@@ -105,8 +105,7 @@ std::string games_line(std::size_t row_index)
 void write_rows(Console& console, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i) {
-        console.write(games_line(i));
-        console.endline();
+        console.writeline(games_line(i));
     }
 }
 

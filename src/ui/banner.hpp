@@ -18,22 +18,17 @@ inline constexpr std::string_view banner_indent = "               ";
 template <class Writer> constexpr void title_banner(Writer& console, std::string_view title)
 {
     console.write(banner_indent);
-    console.write(bar);
-    console.endline();
-    console.write(title);
-    console.endline();
+    console.writeline(bar);
+    console.writeline(title);
     console.write(banner_indent);
-    console.write(bar);
-    console.endline();
+    console.writeline(bar);
 }
 
 // Writes each line followed by a line end.
 template <class Writer> constexpr void write_lines(Writer& console, std::span<const std::string_view> lines)
 {
-    for (std::string_view line : lines) {
-        console.write(line);
-        console.endline();
-    }
+    for (std::string_view line : lines)
+        console.writeline(line);
 }
 
 } // namespace qvr

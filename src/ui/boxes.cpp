@@ -8,12 +8,9 @@ namespace {
 
 void box(Console& console, std::string_view middle)
 {
-    console.write(bar);
-    console.endline();
-    console.write(middle);
-    console.endline();
-    console.write(bar);
-    console.endline();
+    console.writeline(bar);
+    console.writeline(middle);
+    console.writeline(bar);
     console.endline();
 }
 
