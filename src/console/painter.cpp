@@ -513,15 +513,21 @@ bool Painter::paint_typed_key(const Screen& screen, std::string& out)
 {
     // One change, to the cell just left of the cursor, where the terminal's
     // cursor stands: the character alone brings the terminal up to date.
-    const int row = screen.row() - top_;
-    const int col = screen.col() - left_;
-    const auto [first, end] = screen.last_span();
+    // The terminal's cursor is known only inside the view, so standing
+    // there puts the cell in view too.
     const Cursor& cur = shown_.cursor;
-    if (!valid_ || screen.tick() != painted_tick_ + 1 || end - first != 1 || screen.clears() != painted_clears_ ||
-        screen.last_row() != screen.row() || first != screen.col() - 1 || !cur.known || cur.row != row ||
-        cur.col != col - 1 || col >= view_cols_ || row >= view_rows_ || col <= 0 || row < 0 || col >= term_cols_)
+    const std::uint32_t tick = screen.tick();
+    if (!valid_ || !cur.known || tick != painted_tick_ + 1)
         return false;
-    const char32_t ch = screen.at(first, screen.row());
+    const int model_row = screen.row();
+    const int model_col = screen.col();
+    const int row = model_row - top_;
+    const int col = model_col - left_;
+    const auto [first, end] = screen.last_span();
+    if (cur.row != row || cur.col != col - 1 || first != model_col - 1 || end != model_col ||
+        screen.last_row() != model_row || col >= view_cols_ || screen.clears() != painted_clears_)
+        return false;
+    const char32_t ch = screen.cells(model_row)[first];
     char32_t& shown = shown_.shown[row][col - 1];
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -534,8 +540,8 @@ bool Painter::paint_typed_key(const Screen& screen, std::string& out)
     shown = ch;
     shown_.used[row] = std::max<std::uint8_t>(shown_.used[row], static_cast<std::uint8_t>(col));
     shown_.cursor.col = col;
-    painted_[screen.row()] = screen.version(screen.row());
-    painted_tick_ = screen.tick();
+    painted_[model_row] = tick; // the version the change gave the row
+    painted_tick_ = tick;
     return true;
 }
 
