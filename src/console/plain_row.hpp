@@ -49,10 +49,19 @@ inline int highest_bit(CellMask mask)
     return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(mask));
 }
 
+// Counted in the word itself: without an instruction for it (the x86-64
+// baseline has none) the library's count costs three times as much.
+inline int bit_count(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
 inline int bit_count(CellMask mask)
 {
-    return __builtin_popcountll(static_cast<std::uint64_t>(mask)) +
-           __builtin_popcountll(static_cast<std::uint64_t>(mask >> 64));
+    return bit_count(static_cast<std::uint64_t>(mask)) + bit_count(static_cast<std::uint64_t>(mask >> 64));
 }
 
 // Bits first..end-1.
