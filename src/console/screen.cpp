@@ -53,7 +53,16 @@ void Screen::show(const FixedScreen& fixed)
         // them is comparing what the row shows.
         const auto& cells = cells_[r];
         const auto& want = fixed.cells(r);
-        // Past both extents the cells are blank.
+        // Past both extents the cells are blank; a blank row takes the
+        // fixed one's cells without comparing.
+        if (used_[r] == 0) {
+            const int used = fixed.used()[r];
+            if (used != 0) {
+                std::copy(want.begin(), want.begin() + used, cells_[r].begin());
+                touch(r, 0, used);
+            }
+            continue;
+        }
         int end = std::max<int>(used_[r], fixed.used()[r]);
         int first = 0;
         while (first < end && cells[first] == want[first])

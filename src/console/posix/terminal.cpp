@@ -264,6 +264,9 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
     struct stat st {};
     out_fifo_ = !out_tty_ && ::fstat(out_fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
     display_ = make_display(out_tty_);
+    // Room for a whole frame at once: growing to the first one's size took
+    // two allocations.
+    pending_out_.reserve(4096);
     install_handlers();
     if (in_tty_ || out_tty_)
         owns_terminal_ = claim_terminal();
