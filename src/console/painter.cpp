@@ -10,11 +10,6 @@ namespace qvr {
 
 namespace {
 
-constexpr auto blank_cells = [] {
-    std::array<char32_t, screen_cols> row{};
-    row.fill(U' ');
-    return row;
-}();
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
 // One row's update at most: 80 cells of up to 4 bytes, a move before each

@@ -1,7 +1,6 @@
 #include "console/plain_row.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,19 +9,9 @@
 
 namespace qvr {
 
-namespace {
-
-constexpr auto blank_row = [] {
-    std::array<char32_t, screen_cols> row{};
-    row.fill(U' ');
-    return row;
-}();
-
-} // namespace
-
 void blank_run(char32_t* cells, std::size_t count)
 {
-    std::memcpy(cells, blank_row.data(), std::min<std::size_t>(count, screen_cols) * sizeof(char32_t));
+    std::memcpy(cells, blank_cells.data(), std::min<std::size_t>(count, screen_cols) * sizeof(char32_t));
 }
 
 PlainRow read_plain_row_portable(const char32_t* cells)

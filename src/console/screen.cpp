@@ -14,17 +14,11 @@ namespace {
 
 constexpr std::uint32_t all_rows = (std::uint32_t{1} << screen_rows) - 1;
 
-constexpr auto blank_row = [] {
-    std::array<char32_t, screen_cols> row{};
-    row.fill(U' ');
-    return row;
-}();
-
 } // namespace
 
 Screen::Screen()
 {
-    cells_.fill(blank_row);
+    cells_.fill(blank_cells);
     touch_all();
 }
 

@@ -14,6 +14,13 @@ namespace qvr {
 inline constexpr int screen_cols = 80;
 inline constexpr int screen_rows = 25;
 
+// A row of blank cells, to copy rather than fill cell by cell.
+inline constexpr auto blank_cells = [] {
+    std::array<char32_t, screen_cols> row{};
+    row.fill(U' ');
+    return row;
+}();
+
 class FixedScreen;
 
 class Screen {
