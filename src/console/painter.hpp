@@ -11,10 +11,8 @@
 #include "console/screen.hpp"
 
 namespace qvr {
-struct PlainRow;
-}
 
-namespace qvr {
+struct PlainRow;
 
 class Painter {
 public:
@@ -92,8 +90,8 @@ private:
     // A typed key echoed where the terminal's cursor stands, without the
     // bookkeeping of a frame; false where that does not apply.
     bool paint_typed_key(const Screen& screen, std::string& out);
-    // A typed key: the one row that changed since the last paint, without
-    // the bookkeeping of a whole frame.
+    // The one row that changed since the last paint (a typed key, or the
+    // menu shown again), without the bookkeeping of a whole frame.
     void draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const;
     // draw_row for a row whose only change since the last paint lies in
     // cell c.

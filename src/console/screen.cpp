@@ -43,9 +43,6 @@ void Screen::show(const FixedScreen& fixed)
     std::uint32_t rows = fixed_ == &fixed ? changed_rows_ : all_rows;
     for (; rows != 0; rows &= rows - 1) {
         const int r = std::countr_zero(rows);
-        // A stale row still holds its cells as they were, so comparing
-        // them is comparing what the row shows.
-        const auto& cells = cells_[r];
         const auto& want = fixed.cells(r);
         // Past both extents the cells are blank; a blank row takes the
         // fixed one's cells without comparing.
@@ -57,6 +54,9 @@ void Screen::show(const FixedScreen& fixed)
             }
             continue;
         }
+        // A stale row still holds its cells as they were, so comparing
+        // them is comparing what the row shows.
+        const auto& cells = cells_[r];
         int end = std::max<int>(used_[r], fixed.used()[r]);
         int first = 0;
         while (first < end && cells[first] == want[first])
