@@ -268,21 +268,21 @@ TEST(CliIdentify, OnlyAnIntactCatalogueImageEarnsStatusZero)
     images::ImageReport image;
     image.intact = true;
     image.release = &releases.front();
-    EXPECT_EQ(prepare_image(image).status, ExitStatus::ok);
+    EXPECT_EQ(prepare_image(image).status, system::ExitStatus::ok);
     image.intact = false;
-    EXPECT_EQ(prepare_image(image).status, ExitStatus::not_all_found);
+    EXPECT_EQ(prepare_image(image).status, system::ExitStatus::not_all_found);
     image.intact = true;
     image.release = nullptr;
-    EXPECT_EQ(prepare_image(image).status, ExitStatus::not_all_found);
+    EXPECT_EQ(prepare_image(image).status, system::ExitStatus::not_all_found);
 
     images::FileReport file;
     file.images = {image, image};
     file.images[0].release = &releases.front();
-    EXPECT_EQ(file_status(file), ExitStatus::not_all_found);
+    EXPECT_EQ(file_status(file), system::ExitStatus::not_all_found);
     file.images[1].release = &releases.back();
-    EXPECT_EQ(file_status(file), ExitStatus::ok);
+    EXPECT_EQ(file_status(file), system::ExitStatus::ok);
     file.images[1].fault = images::ImageFault::encrypted_member;
-    EXPECT_EQ(file_status(file), ExitStatus::failed);
+    EXPECT_EQ(file_status(file), system::ExitStatus::failed);
 }
 
 } // namespace

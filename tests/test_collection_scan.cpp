@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "collection/scan.hpp"
-#include "images/file_source.hpp"
 #include "images/identify.hpp"
 #include "records/catalogue.hpp"
 #include "support/collection_fixture.hpp"
+#include "system/file_source.hpp"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(Scan, FindsWhatTheCollectionHoldsAndPassesOverLinksAndFifos)
     EXPECT_EQ(report.unknown[1].file, tree_.path("esc\x1b[31m.z64"));
     ASSERT_EQ(report.errors.size(), 1U);
     EXPECT_EQ(report.errors[0].file, tree_.path("c/broken.zip"));
-    EXPECT_EQ(qvr::scan_exit_status(report), 2);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 2);
     EXPECT_TRUE(report.renames.empty());
 }
 
@@ -205,7 +205,7 @@ TEST(ScanPaths, AFileThatShrinksWhileReadIsAnError)
     for (const Case& c : cases) {
         TempTree tree;
         qvr::test::write_bytes(tree, "file", c.bytes);
-        qvr::images::OpenedSource opened = qvr::images::open_source(tree.path("file"));
+        qvr::system::OpenedSource opened = qvr::system::open_source(tree.path("file"));
         ASSERT_TRUE(opened.source) << opened.error;
         ASSERT_EQ(truncate(tree.path("file").c_str(), c.cut), 0);
         qvr::images::WorkBuffer work;

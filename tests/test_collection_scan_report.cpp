@@ -95,7 +95,7 @@ TEST(ScanReport, AnEmptyCollectionListsEveryReleaseAsMissing)
         EXPECT_EQ(report.releases[i].release, &release(i));
         EXPECT_TRUE(report.releases[i].found.empty());
     }
-    EXPECT_EQ(qvr::scan_exit_status(report), 0);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 0);
 }
 
 // A collection of every kind of file, and where the report puts each.
@@ -166,7 +166,7 @@ TEST_F(MixedCollection, ListsErrorsInWalkOrderWithTheMemberNamed)
                           "two.zip: damaged archive: CRC-32 mismatch in member b.z64",
                           "last: no such file or directory",
                       }));
-    EXPECT_EQ(qvr::scan_exit_status(report_), 2);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report_)), 2);
 }
 
 TEST(ScanReport, ALengthFaultInAnArchiveNamesTheMemberEscaped)
@@ -202,7 +202,7 @@ TEST(ScanReport, ExitStatusFollowsTheWorstImage)
         files.push_back(
             with_images("x.z64", {image("x.z64", std::nullopt, c.in_catalogue ? &release(5) : nullptr, c.intact)}));
         const qvr::ScanReport report = qvr::build_scan_report(walk_of(2), std::move(files));
-        EXPECT_EQ(qvr::scan_exit_status(report), c.status) << c.what;
+        EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), c.status) << c.what;
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(Renames, GiveAnArchiveItsZipNameAndReportItUnderIt)
     EXPECT_EQ(report.releases[0].found[0].file, tree_.path(zip_name(0)));
     EXPECT_FALSE(report.releases[0].found[0].renamed);
     EXPECT_EQ(report.counts.renamed, 0U);
-    EXPECT_EQ(qvr::scan_exit_status(report), 0);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 0);
 }
 
 TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
@@ -273,7 +273,7 @@ TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
 
     const qvr::ScanReport report = qvr::build_scan_report(walk_of(5), std::move(files), std::move(renames));
     EXPECT_EQ(report.counts.renamed, 3U) << "second, third and two.zip keep their names";
-    EXPECT_EQ(qvr::scan_exit_status(report), 2);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 2);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Text from files made safe for a terminal and for JSON.
 #include <gtest/gtest.h>
 
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
-namespace qvr::images {
+namespace qvr::system {
 namespace {
 
 struct Case {
@@ -63,4 +63,4 @@ TEST(EscapeText, NoEscapedTextHoldsAControlByte)
 }
 
 } // namespace
-} // namespace qvr::images
+} // namespace qvr::system

@@ -227,7 +227,7 @@ TEST(PlainImage, NonImagesAreToldApart)
         {{0x12, 0x40, 0x80, 0x37, 0, 0, 0, 0}, FileOutcome::not_image, "not a cartridge image or zip archive"},
     };
     for (const Case& c : cases) {
-        for (auto mode : {images::MemorySource::Mode::seekable, images::MemorySource::Mode::stream}) {
+        for (auto mode : {system::MemorySource::Mode::seekable, system::MemorySource::Mode::stream}) {
             const auto report = identify_bytes(c.bytes, "x", mode);
             EXPECT_EQ(report.outcome, c.outcome);
             EXPECT_EQ(report.error, c.error);

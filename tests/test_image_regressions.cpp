@@ -48,7 +48,7 @@ TEST(ImageRegressions, ArchivesOfAnotherWriterRead)
                          Case{"zip_zip64", 1}, Case{"zip_streamed", 1}}) {
         SCOPED_TRACE(c.seed);
         const Bytes zip = read_all(fuzz_dir / "corpus" / "images" / c.seed);
-        for (auto mode : {images::MemorySource::Mode::seekable, images::MemorySource::Mode::stream}) {
+        for (auto mode : {system::MemorySource::Mode::seekable, system::MemorySource::Mode::stream}) {
             const auto report = identify_bytes(zip, "seed.zip", mode);
             EXPECT_EQ(report.outcome, images::FileOutcome::images) << report.error;
             EXPECT_EQ(report.images.size(), c.images);

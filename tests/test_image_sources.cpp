@@ -98,12 +98,12 @@ TEST_F(ImageFiles, EndlessDeviceThatIsNoImageIsLeftAfterItsFirstBytes)
 }
 
 // A stream that never ends: an image's first bytes, then zeros for ever.
-class EndlessImage : public images::Source {
+class EndlessImage : public system::Source {
 public:
     std::optional<std::uint64_t> size() const override { return std::nullopt; }
 
 private:
-    std::size_t do_read_at(std::uint64_t, std::span<std::uint8_t>) override { throw images::ReadError("seek"); }
+    std::size_t do_read_at(std::uint64_t, std::span<std::uint8_t>) override { throw system::ReadError("seek"); }
     std::size_t do_read(std::span<std::uint8_t> out) override
     {
         std::memset(out.data(), 0, out.size());
@@ -135,7 +135,7 @@ TEST(ImageStream, StreamedImageGivesTheSeekableReportAndCountsItsLength)
     const auto seekable = only_image(identify_bytes(image, "-"));
     for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}, SIZE_MAX}) {
         SCOPED_TRACE(chunk);
-        const auto streamed = only_image(identify_bytes(image, "-", images::MemorySource::Mode::stream, chunk));
+        const auto streamed = only_image(identify_bytes(image, "-", system::MemorySource::Mode::stream, chunk));
         EXPECT_EQ(streamed.size, recipe.size);
         EXPECT_EQ(streamed.header_crc, seekable.header_crc);
         EXPECT_EQ(streamed.computed_crc, seekable.computed_crc);
@@ -147,7 +147,7 @@ TEST(ImageStream, ShortStreamedImageIsTooShort)
 {
     ImageRecipe recipe;
     recipe.size = 0x2000;
-    const auto image = only_image(identify_bytes(build_image(recipe), "-", images::MemorySource::Mode::stream, 100));
+    const auto image = only_image(identify_bytes(build_image(recipe), "-", system::MemorySource::Mode::stream, 100));
     EXPECT_EQ(image.error, "image too short to check (8192 bytes)");
     EXPECT_TRUE(image.title.has_value());
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "images/wide_text.hpp"
+#include "system/wide_text.hpp"
 
-namespace qvr::images {
+namespace qvr::system {
 namespace {
 
 struct Conversion {
@@ -88,4 +88,4 @@ TEST(WideText, OnlyPathsBeyondTheLimitGetTheExtendedForm)
 }
 
 } // namespace
-} // namespace qvr::images
+} // namespace qvr::system

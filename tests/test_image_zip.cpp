@@ -11,7 +11,7 @@ namespace {
 
 using images::FileOutcome;
 using images::ImageFault;
-using Mode = images::MemorySource::Mode;
+using Mode = system::MemorySource::Mode;
 
 constexpr Pair nba_jam_pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, "Nil-nj2k.zip"
 

@@ -13,7 +13,7 @@ namespace {
 
 using images::FileOutcome;
 using images::ImageFault;
-using Mode = images::MemorySource::Mode;
+using Mode = system::MemorySource::Mode;
 
 Bytes small_image()
 {

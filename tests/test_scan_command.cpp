@@ -21,7 +21,7 @@ using nlohmann::json;
 using qvr::test::TempTree;
 
 struct CommandRun {
-    qvr::ExitStatus status;
+    qvr::system::ExitStatus status;
     std::string out;
     std::string err;
 };
@@ -66,7 +66,7 @@ TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
     };
     for (const Case& c : cases) {
         const CommandRun result = run(c.args);
-        EXPECT_EQ(result.status, qvr::ExitStatus::failed) << c.message;
+        EXPECT_EQ(result.status, qvr::system::ExitStatus::failed) << c.message;
         EXPECT_EQ(result.err, c.message + "Try 'qvrinfo --help'.\n");
         EXPECT_EQ(result.out, "");
     }
@@ -83,7 +83,7 @@ TEST(ScanCommand, AnEmptyFolderIsACompleteAnswerWithStatusZero)
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(tree.root());
         const CommandRun result = run(args);
-        EXPECT_EQ(result.status, qvr::ExitStatus::ok) << options.back();
+        EXPECT_EQ(result.status, qvr::system::ExitStatus::ok) << options.back();
         EXPECT_NE(result.out.find("Missing releases (53):\n"), std::string::npos) << options.back();
         EXPECT_EQ(result.err, "") << options.back();
     }
@@ -93,9 +93,9 @@ TEST(ScanCommand, StatusOneForAModifiedReleaseAndTwoForAnUnreadablePath)
 {
     TempTree tree;
     qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
-    EXPECT_EQ(run({"scan", tree.root()}).status, qvr::ExitStatus::not_all_found);
+    EXPECT_EQ(run({"scan", tree.root()}).status, qvr::system::ExitStatus::not_all_found);
     const CommandRun missing = run({"scan", tree.root(), tree.path("gone")});
-    EXPECT_EQ(missing.status, qvr::ExitStatus::failed);
+    EXPECT_EQ(missing.status, qvr::system::ExitStatus::failed);
     EXPECT_NE(missing.out.find(tree.path("gone") + ": no such file or directory\n"), std::string::npos);
 }
 
@@ -115,7 +115,7 @@ protected:
     }
 
     TempTree tree_;
-    qvr::ExitStatus status_{};
+    qvr::system::ExitStatus status_{};
     std::string err_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(ScanJson, HasExactlyTheKeysAndTheCountsOfTheCollection)
                                        {"unknown", 2},
                                        {"errors", 1}}));
     EXPECT_EQ(report["renames"], json::array());
-    EXPECT_EQ(status_, qvr::ExitStatus::failed); // the damaged archive
+    EXPECT_EQ(status_, qvr::system::ExitStatus::failed); // the damaged archive
 }
 
 TEST_F(ScanJson, ListsEveryReleaseInCatalogueOrderWithItsImages)
@@ -205,7 +205,7 @@ TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
     EXPECT_EQ(err_, "qvrinfo: cannot rename " + tree_.path("a/nba copy.zip") + " to " + tree_.path("a/Nil-nj2k.zip") +
                         ": file exists\n");
     EXPECT_EQ(access(tree_.path("b/Mnc-rp64.zip").c_str(), F_OK), 0);
-    EXPECT_EQ(status_, qvr::ExitStatus::failed);
+    EXPECT_EQ(status_, qvr::system::ExitStatus::failed);
 }
 
 } // namespace

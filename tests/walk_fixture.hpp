@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "collection/walk.hpp"
-#include "images/path_parts.hpp"
 #include "support/temp_tree.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr::test {
 
@@ -20,14 +20,14 @@ protected:
     Files walk_files(const std::vector<std::string>& paths)
     {
         result_ = qvr::walk_paths(paths);
-        const std::string prefix = tree_.root() + images::native_separator();
+        const std::string prefix = tree_.root() + system::native_separator();
         Files files;
         for (std::size_t i = 0; i < result_.files.size(); ++i) {
             std::string path(result_.files[i]);
             EXPECT_EQ(path.rfind(prefix, 0), 0U) << path;
             std::string relative = path.substr(prefix.size());
             for (char& c : relative)
-                if (c == images::native_separator())
+                if (c == system::native_separator())
                     c = '/';
             files.push_back(relative);
         }

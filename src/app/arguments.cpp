@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/usage_error.hpp"
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
 namespace qvr {
 
@@ -81,7 +81,7 @@ std::size_t own_index(int option, std::span<const CommandOption> own)
 std::string quoted(std::string_view argument)
 {
     std::string text = "'";
-    text += images::escape_text(argument);
+    text += system::escape_text(argument);
     text += '\'';
     return text;
 }

@@ -47,12 +47,12 @@ const gameinfo* release_named(std::span<const KeyEntry> names, std::string_view 
 
 } // namespace
 
-ExitStatus run_find(const CommandContext& context)
+system::ExitStatus run_find(const CommandContext& context)
 {
     const CommandArgs args = parse_command_args("find", context.args);
     if (args.help) {
         context.out.write(usage_text());
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     if (args.operands.empty())
         throw UsageError("find: missing game name and format");
@@ -69,7 +69,7 @@ ExitStatus run_find(const CommandContext& context)
     else
         for (const std::string& line : card_lines(*release))
             context.out.line(line);
-    return release ? ExitStatus::ok : ExitStatus::not_all_found;
+    return release ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
 }
 
 } // namespace qvr

@@ -11,11 +11,11 @@
 
 namespace qvr {
 
-ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err)
+system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err)
 {
     // One buffer of about the checked megabyte, reused for every file.
     images::WorkBuffer work;
-    ExitStatus status = ExitStatus::ok;
+    system::ExitStatus status = system::ExitStatus::ok;
     nlohmann::json array = nlohmann::json::array();
     bool first_block = true;
     for (const std::string_view file : files) {
@@ -32,12 +32,12 @@ ExitStatus identify_files(std::span<const std::string_view> files, bool json, Ou
     return status;
 }
 
-ExitStatus run_identify(const CommandContext& context)
+system::ExitStatus run_identify(const CommandContext& context)
 {
     const CommandArgs args = parse_command_args("identify", context.args);
     if (args.help) {
         context.out.write(usage_text());
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     if (args.operands.empty())
         throw UsageError("identify: missing file");

@@ -4,7 +4,7 @@
 #include "app/command_table.hpp"
 #include "app/usage.hpp"
 #include "app/usage_error.hpp"
-#include "images/file_source.hpp"
+#include "system/file_source.hpp"
 
 namespace qvr {
 
@@ -28,7 +28,7 @@ CommandLineResult dispatch(std::span<const std::string_view> args, Output& out, 
     // A command's name wins over a file of that name. Files named without a
     // command (dropped on the program's icon) are identified, their
     // arguments read as identify reads them.
-    if (!images::names_existing_file(first))
+    if (!system::names_existing_file(first))
         throw UsageError("unknown command " + quoted(first));
     return {run_identify({args, out, err}), true};
 }
@@ -43,7 +43,7 @@ CommandLineResult run_command_line(std::span<const std::string_view> args, Outpu
         err.write("qvrinfo: ");
         err.line(e.what());
         err.line(try_help);
-        return {ExitStatus::failed};
+        return {system::ExitStatus::failed};
     }
 }
 

@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "app/exit_status.hpp"
 #include "app/output.hpp"
+#include "system/exit_status.hpp"
 
 namespace qvr {
 
 struct CommandLineResult {
-    ExitStatus status = ExitStatus::ok;
+    system::ExitStatus status = system::ExitStatus::ok;
     // The arguments named no command but files, as when files are dropped
     // on the program's icon: a console opened for this run alone should
     // stay until the user has read it.

@@ -36,24 +36,24 @@ void write_list(Output& out)
 
 } // namespace
 
-ExitStatus run_list(const CommandContext& context)
+system::ExitStatus run_list(const CommandContext& context)
 {
     const CommandArgs args = parse_command_args("list", context.args);
     if (args.help) {
         context.out.write(usage_text());
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     if (!args.operands.empty())
         throw UsageError("list: unexpected argument " + quoted(args.operands.front()));
     if (!args.json) {
         write_list(context.out);
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     nlohmann::json array = nlohmann::json::array();
     for (const gameinfo& release : releases)
         array.push_back(release_json(release));
     context.out.line(json_text(array));
-    return ExitStatus::ok;
+    return system::ExitStatus::ok;
 }
 
 } // namespace qvr

@@ -13,7 +13,7 @@
 #include "app/usage_error.hpp"
 #include "collection/progress.hpp"
 #include "collection/scan.hpp"
-#include "collection/standard_error.hpp"
+#include "system/standard_error.hpp"
 
 namespace qvr {
 
@@ -66,12 +66,12 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
 
 } // namespace
 
-ExitStatus run_scan(const CommandContext& context)
+system::ExitStatus run_scan(const CommandContext& context)
 {
     const ScanArgs args = parse_scan_args(context.args);
     if (args.help) {
         context.out.write(usage_text());
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     if (args.paths.empty())
         throw UsageError("scan: missing path");
@@ -79,8 +79,8 @@ ExitStatus run_scan(const CommandContext& context)
     // Progress only where someone watches it: standard error a terminal.
     std::optional<ProgressLine> progress;
     auto now = [] { return ProgressLine::Clock::now(); };
-    if (standard_error_is_terminal())
-        progress.emplace(write_standard_error, now, standard_error_columns);
+    if (system::standard_error_is_terminal())
+        progress.emplace(system::write_standard_error, now, system::standard_error_columns);
     const ScanReport report = scan_collection(
         args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
 
@@ -91,7 +91,7 @@ ExitStatus run_scan(const CommandContext& context)
         context.out.line(json_text(scan_report_json(report)));
     else
         context.out.write(scan_report_text(report));
-    return static_cast<ExitStatus>(scan_exit_status(report));
+    return scan_exit_status(report);
 }
 
 } // namespace qvr

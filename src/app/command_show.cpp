@@ -29,12 +29,12 @@ std::optional<std::uint16_t> release_number(std::string_view text)
 
 } // namespace
 
-ExitStatus run_show(const CommandContext& context)
+system::ExitStatus run_show(const CommandContext& context)
 {
     const CommandArgs args = parse_command_args("show", context.args);
     if (args.help) {
         context.out.write(usage_text());
-        return ExitStatus::ok;
+        return system::ExitStatus::ok;
     }
     if (args.operands.empty())
         throw UsageError("show: missing release number");
@@ -46,13 +46,13 @@ ExitStatus run_show(const CommandContext& context)
         numbers.push_back(*number);
     }
 
-    ExitStatus status = ExitStatus::ok;
+    system::ExitStatus status = system::ExitStatus::ok;
     nlohmann::json array = nlohmann::json::array();
     bool first = true;
     for (const std::uint16_t number : numbers) {
         const gameinfo* release = find_release(number);
         if (release == nullptr)
-            status = ExitStatus::not_all_found;
+            status = system::ExitStatus::not_all_found;
         if (args.json) {
             array.push_back(release ? release_json(*release) : nlohmann::json(nullptr));
             continue;

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/exit_status.hpp"
 #include "app/output.hpp"
+#include "system/exit_status.hpp"
 
 namespace qvr {
 
@@ -21,7 +21,7 @@ struct Command {
     std::string_view name;
     std::string_view operands; // as the usage writes them
     std::string_view summary;
-    ExitStatus (*run)(const CommandContext&);
+    system::ExitStatus (*run)(const CommandContext&);
 };
 
 std::span<const Command> commands();
@@ -30,14 +30,14 @@ std::span<const Command> commands();
 const Command* find_command(std::string_view name);
 
 // Each command; they throw UsageError for arguments they cannot take.
-ExitStatus run_identify(const CommandContext& context);
-ExitStatus run_show(const CommandContext& context);
-ExitStatus run_find(const CommandContext& context);
-ExitStatus run_list(const CommandContext& context);
-ExitStatus run_scan(const CommandContext& context);
+system::ExitStatus run_identify(const CommandContext& context);
+system::ExitStatus run_show(const CommandContext& context);
+system::ExitStatus run_find(const CommandContext& context);
+system::ExitStatus run_list(const CommandContext& context);
+system::ExitStatus run_scan(const CommandContext& context);
 
 // What identify does once its arguments are read: every file reported, in
 // order, whatever the ones before it were.
-ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err);
+system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err);
 
 } // namespace qvr

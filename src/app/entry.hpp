@@ -9,9 +9,6 @@
 
 namespace qvr {
 
-// Exit status when the terminal handling cannot be set up.
-inline constexpr int setup_failed_status = 2;
-
 // Runs the program on its standard input and output and returns its exit
 // status (or ends the process by the signal that ended it): the dialogue
 // without arguments, the command line with them.

@@ -64,23 +64,24 @@ ImageFacts prepare_image(const images::ImageReport& image)
 
     if (unread(image.fault)) {
         facts.verdict = Verdict::unread;
-        facts.status = ExitStatus::failed;
+        facts.status = system::ExitStatus::failed;
     } else if (image.intact) {
         facts.verdict = *image.intact ? Verdict::intact : Verdict::modified;
-        facts.status = *image.intact && image.release != nullptr ? ExitStatus::ok : ExitStatus::not_all_found;
+        facts.status =
+            *image.intact && image.release != nullptr ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
     } else {
         facts.verdict = Verdict::unchecked;
         facts.reason = unchecked_reason(image);
-        facts.status = ExitStatus::not_all_found;
+        facts.status = system::ExitStatus::not_all_found;
     }
     return facts;
 }
 
-ExitStatus file_status(const images::FileReport& report)
+system::ExitStatus file_status(const images::FileReport& report)
 {
     if (report.outcome != images::FileOutcome::images)
-        return ExitStatus::failed;
-    ExitStatus status = ExitStatus::ok;
+        return system::ExitStatus::failed;
+    system::ExitStatus status = system::ExitStatus::ok;
     for (const images::ImageReport& image : report.images)
         status = worse(status, prepare_image(image).status);
     return status;

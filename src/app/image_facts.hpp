@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/exit_status.hpp"
 #include "images/report.hpp"
+#include "system/exit_status.hpp"
 
 namespace qvr {
 
@@ -29,13 +29,13 @@ struct ImageFacts {
     std::optional<CrcTexts> computed_crc;
     Verdict verdict = Verdict::unread;
     std::string reason; // for unchecked
-    ExitStatus status = ExitStatus::ok;
+    system::ExitStatus status = system::ExitStatus::ok;
 };
 
 ImageFacts prepare_image(const images::ImageReport& image);
 
 // The status a whole file earns: failed when it holds no readable image.
-ExitStatus file_status(const images::FileReport& report);
+system::ExitStatus file_status(const images::FileReport& report);
 
 // Eight uppercase hexadecimal digits, leading zeros included.
 std::string hex8(std::uint32_t value);

@@ -1,7 +1,7 @@
 #include "app/report_json.hpp"
 
 #include "app/image_facts.hpp"
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
 namespace qvr {
 
@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-json text(std::string_view raw) { return images::escape_invalid_utf8(raw); }
+json text(std::string_view raw) { return system::escape_invalid_utf8(raw); }
 
 template <class T> json optional_json(const std::optional<T>& value) { return value ? json(*value) : json(nullptr); }
 

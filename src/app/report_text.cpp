@@ -2,15 +2,15 @@
 
 #include "app/card_lines.hpp"
 #include "app/image_facts.hpp"
-#include "images/escape.hpp"
 #include "images/release_match.hpp"
+#include "system/escape.hpp"
 
 namespace qvr {
 
 namespace {
 
-using images::escape_path;
-using images::escape_text;
+using system::escape_path;
+using system::escape_text;
 
 void field(Output& out, std::string_view label, std::string_view value)
 {
@@ -96,13 +96,13 @@ void write_fault_line(Output& err, std::string_view file, std::string_view messa
     fault_line(err, escape_path(file), message);
 }
 
-ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block)
+system::ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block)
 {
     if (report.outcome != images::FileOutcome::images) {
         write_fault_line(err, report.file, report.error);
-        return ExitStatus::failed;
+        return system::ExitStatus::failed;
     }
-    ExitStatus status = ExitStatus::ok;
+    system::ExitStatus status = system::ExitStatus::ok;
     for (const images::ImageReport& image : report.images) {
         const ImageFacts facts = prepare_image(image);
         status = worse(status, facts.status);

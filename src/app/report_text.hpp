@@ -3,9 +3,9 @@
 // one line per fault on the error output. Every text from a file or a file
 // name is escaped, so nothing read reaches a terminal as a control byte.
 
-#include "app/exit_status.hpp"
 #include "app/output.hpp"
 #include "images/report.hpp"
+#include "system/exit_status.hpp"
 
 namespace qvr {
 
@@ -21,6 +21,6 @@ void write_fault_line(Output& err, std::string_view file, std::string_view messa
 // A whole file: each image's block (blocks after the first preceded by an
 // empty line when first_block is false) and its fault lines. Returns the
 // status the file earns and clears first_block once a block is written.
-ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block);
+system::ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block);
 
 } // namespace qvr

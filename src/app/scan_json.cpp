@@ -1,7 +1,7 @@
 #include "app/scan_json.hpp"
 
 #include "app/report_json.hpp"
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
 namespace qvr {
 
@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-json text(std::string_view raw) { return images::escape_invalid_utf8(raw); }
+json text(std::string_view raw) { return system::escape_invalid_utf8(raw); }
 
 json summary_json(const ScanCounts& c)
 {

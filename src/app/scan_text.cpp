@@ -5,15 +5,15 @@
 #include <map>
 #include <vector>
 
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
 namespace qvr {
 
 namespace {
 
-using images::escape_path;
-using images::escape_text;
 using images::ImageReport;
+using system::escape_path;
+using system::escape_text;
 
 // Wide enough for the longest verdict, so the paths after it line up.
 constexpr int verdict_width = 17;
@@ -178,7 +178,7 @@ std::string scan_report_text(const ScanReport& report)
 
 std::string rename_refusal_text(const ArchiveRename& rename)
 {
-    return "qvrinfo: cannot rename " + images::escape_path(rename.from) + " to " + images::escape_path(rename.to) +
+    return "qvrinfo: cannot rename " + system::escape_path(rename.from) + " to " + system::escape_path(rename.to) +
            ": " + rename.error + '\n';
 }
 

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "images/posix/long_path.hpp"
 #include "rename_fixture.hpp"
+#include "system/posix/long_path.hpp"
 
 namespace qvr::test {
 namespace {
@@ -39,7 +39,7 @@ std::string make_deep_folder(const std::string& root, int depth, const char* fil
 // Whether `name` is in the folder at a path too long for stat().
 bool deep_exists(const std::string& folder, const char* name)
 {
-    const int fd = qvr::images::open_long_path(folder, O_RDONLY | O_DIRECTORY);
+    const int fd = qvr::system::open_long_path(folder, O_RDONLY | O_DIRECTORY);
     struct stat st {};
     const bool found = fd >= 0 && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     close(fd);

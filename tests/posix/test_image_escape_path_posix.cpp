@@ -2,9 +2,9 @@
 // doubled as in any text, and a name made to look like an escape reads back.
 #include <gtest/gtest.h>
 
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
-namespace qvr::images {
+namespace qvr::system {
 namespace {
 
 TEST(EscapePath, ABackslashInANameIsDoubled)
@@ -15,4 +15,4 @@ TEST(EscapePath, ABackslashInANameIsDoubled)
 }
 
 } // namespace
-} // namespace qvr::images
+} // namespace qvr::system

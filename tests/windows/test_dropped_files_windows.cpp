@@ -9,9 +9,9 @@
 #include "app/entry.hpp"
 #include "app/output.hpp"
 #include "app/utf8_arguments.hpp"
-#include "images/wide_text.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
+#include "system/wide_text.hpp"
 
 namespace qvr::test {
 namespace {
@@ -25,8 +25,8 @@ TEST(DroppedFilesOnWindows, UnicodePathsFromExplorerAreIdentified)
     ImageRecipe swapped;
     swapped.order = Order::byte_swapped;
     const std::string plain = put_file(tree, "plain.v64", build_image(swapped));
-    const std::vector<std::u16string> wide{u"C:\\Program Files\\qvrinfo\\qvrinfo.exe", images::utf8_to_utf16(deep),
-                                           images::utf8_to_utf16(plain)};
+    const std::vector<std::u16string> wide{u"C:\\Program Files\\qvrinfo\\qvrinfo.exe", system::utf8_to_utf16(deep),
+                                           system::utf8_to_utf16(plain)};
     Utf8Arguments arguments(wide);
     StringOutput out;
     StringOutput err;

@@ -3,9 +3,9 @@
 // and lone surrogates are still escaped.
 #include <gtest/gtest.h>
 
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
-namespace qvr::images {
+namespace qvr::system {
 namespace {
 
 TEST(EscapePath, BackslashesSeparateAndStayAsTheyAre)
@@ -19,4 +19,4 @@ TEST(EscapePath, BackslashesSeparateAndStayAsTheyAre)
 }
 
 } // namespace
-} // namespace qvr::images
+} // namespace qvr::system

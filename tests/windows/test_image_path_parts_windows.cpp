@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "images/path_parts.hpp"
+#include "system/path_parts.hpp"
 
-namespace qvr::images {
+namespace qvr::system {
 namespace {
 
 struct Split {
@@ -34,4 +34,4 @@ TEST(PathParts, BothSlashesAndTheDriveColonSeparate)
 }
 
 } // namespace
-} // namespace qvr::images
+} // namespace qvr::system

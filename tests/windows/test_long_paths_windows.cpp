@@ -10,17 +10,17 @@
 #include "collection/rename.hpp"
 #include "collection/walk.hpp"
 #include "images/identify.hpp"
-#include "images/wide_text.hpp"
 #include "support/identify_helpers.hpp"
 #include "support/image_builder.hpp"
 #include "support/temp_tree.hpp"
+#include "system/wide_text.hpp"
 
 namespace qvr::test {
 namespace {
 
 std::wstring extended(const std::string& utf8_path)
 {
-    const std::u16string wide = images::utf8_to_utf16(utf8_path);
+    const std::u16string wide = system::utf8_to_utf16(utf8_path);
     return L"\\\\?\\" + std::wstring(wide.begin(), wide.end());
 }
 

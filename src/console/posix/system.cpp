@@ -10,13 +10,6 @@
 
 namespace qvr {
 
-namespace {
-
-// The status of an end by a failed write; 1 and 2 say other things.
-constexpr int output_failed_status = 3;
-
-} // namespace
-
 std::unique_ptr<SystemDevice> open_system_device() { return std::make_unique<Terminal>(STDIN_FILENO, STDOUT_FILENO); }
 
 // POSIX streams never translate.
@@ -35,9 +28,9 @@ int end_process(const ProgramEnd& end)
     }
     if (end.reason == EndReason::output_failed) {
         std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(end.code));
-        return output_failed_status;
+        return system::status_code(system::ExitStatus::output_failed);
     }
-    return shared_status(end.reason);
+    return system::status_code(shared_status(end.reason));
 }
 
 } // namespace qvr
