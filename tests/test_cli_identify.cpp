@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "app/image_facts.hpp"
 #include "records/catalogue.hpp"
+#include "reports/image_facts.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
 #include "support/platform.hpp"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/report_json.hpp"
 #include "records/catalogue.hpp"
+#include "reports/report_json.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
 #include "support/platform.hpp"

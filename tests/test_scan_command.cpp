@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 #include "records/catalogue.hpp"
 #include "support/collection_fixture.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scan_text.hpp"
 #include "collection/scan.hpp"
 #include "records/catalogue.hpp"
+#include "reports/scan_text.hpp"
 #include "support/collection_fixture.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "app/command_line.hpp"
-#include "app/output.hpp"
+#include "cli/command_line.hpp"
+#include "reports/output.hpp"
 
 namespace qvr {
 

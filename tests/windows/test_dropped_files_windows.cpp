@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/entry.hpp"
-#include "app/output.hpp"
 #include "app/utf8_arguments.hpp"
+#include "reports/output.hpp"
 #include "support/cli_files.hpp"
 #include "support/cli_run.hpp"
 #include "system/wide_text.hpp"

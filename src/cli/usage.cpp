@@ -1,8 +1,8 @@
-#include "app/usage.hpp"
+#include "cli/usage.hpp"
 
 #include <algorithm>
 
-#include "app/command_table.hpp"
+#include "cli/command_table.hpp"
 
 namespace qvr {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/output.hpp"
+#include "reports/output.hpp"
 #include "system/exit_status.hpp"
 
 namespace qvr {

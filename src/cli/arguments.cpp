@@ -1,4 +1,4 @@
-#include "app/arguments.hpp"
+#include "cli/arguments.hpp"
 
 #include <getopt.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/usage_error.hpp"
+#include "cli/usage_error.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {

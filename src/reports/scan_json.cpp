@@ -1,6 +1,6 @@
-#include "app/scan_json.hpp"
+#include "reports/scan_json.hpp"
 
-#include "app/report_json.hpp"
+#include "reports/report_json.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {

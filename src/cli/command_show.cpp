@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/arguments.hpp"
-#include "app/card_lines.hpp"
-#include "app/command_table.hpp"
-#include "app/report_json.hpp"
-#include "app/usage.hpp"
-#include "app/usage_error.hpp"
+#include "cli/arguments.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
 #include "records/catalogue.hpp"
+#include "reports/card_lines.hpp"
+#include "reports/report_json.hpp"
 
 namespace qvr {
 

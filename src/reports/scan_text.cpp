@@ -1,4 +1,4 @@
-#include "app/scan_text.hpp"
+#include "reports/scan_text.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // one line per fault on the error output. Every text from a file or a file
 // name is escaped, so nothing read reaches a terminal as a control byte.
 
-#include "app/output.hpp"
 #include "images/report.hpp"
+#include "reports/output.hpp"
 #include "system/exit_status.hpp"
 
 namespace qvr {

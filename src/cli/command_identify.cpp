@@ -1,13 +1,13 @@
 #include <nlohmann/json.hpp>
 
-#include "app/arguments.hpp"
-#include "app/command_table.hpp"
-#include "app/image_facts.hpp"
-#include "app/report_json.hpp"
-#include "app/report_text.hpp"
-#include "app/usage.hpp"
-#include "app/usage_error.hpp"
+#include "cli/arguments.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
 #include "images/identify.hpp"
+#include "reports/image_facts.hpp"
+#include "reports/report_json.hpp"
+#include "reports/report_text.hpp"
 
 namespace qvr {
 

@@ -1,4 +1,4 @@
-#include "app/card_lines.hpp"
+#include "reports/card_lines.hpp"
 
 #include <utility>
 

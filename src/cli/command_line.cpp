@@ -1,9 +1,9 @@
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 
-#include "app/arguments.hpp"
-#include "app/command_table.hpp"
-#include "app/usage.hpp"
-#include "app/usage_error.hpp"
+#include "cli/arguments.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
 #include "system/file_source.hpp"
 
 namespace qvr {

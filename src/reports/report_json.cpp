@@ -1,6 +1,6 @@
-#include "app/report_json.hpp"
+#include "reports/report_json.hpp"
 
-#include "app/image_facts.hpp"
+#include "reports/image_facts.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/arguments.hpp"
-#include "app/command_table.hpp"
-#include "app/report_json.hpp"
-#include "app/scan_json.hpp"
-#include "app/scan_text.hpp"
-#include "app/usage.hpp"
-#include "app/usage_error.hpp"
+#include "cli/arguments.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
 #include "collection/progress.hpp"
 #include "collection/scan.hpp"
+#include "reports/report_json.hpp"
+#include "reports/scan_json.hpp"
+#include "reports/scan_text.hpp"
 #include "system/standard_error.hpp"
 
 namespace qvr {

@@ -1,8 +1,8 @@
-#include "app/report_text.hpp"
+#include "reports/report_text.hpp"
 
-#include "app/card_lines.hpp"
-#include "app/image_facts.hpp"
 #include "images/release_match.hpp"
+#include "reports/card_lines.hpp"
+#include "reports/image_facts.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {

@@ -1,4 +1,4 @@
-#include "app/image_facts.hpp"
+#include "reports/image_facts.hpp"
 
 #include <cstdio>
 
