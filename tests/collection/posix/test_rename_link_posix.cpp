@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collection/posix/rename_link.hpp"
-#include "rename_fixture.hpp"
+#include "collection/rename_fixture.hpp"
 
 namespace qvr::test {
 namespace {

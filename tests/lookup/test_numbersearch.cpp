@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lookup/numbersearch.hpp"
+#include "lookup/search_checks.hpp"
 #include "records/catalogue.hpp"
 #include "screens/card.hpp"
-#include "search_checks.hpp"
 #include "support/harness.hpp"
 
 using namespace qvr::test;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "collection/walk_fixture.hpp"
 #include "support/platform.hpp"
-#include "walk_fixture.hpp"
 
 namespace qvr::test {
 namespace {

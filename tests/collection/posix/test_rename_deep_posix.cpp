@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "rename_fixture.hpp"
+#include "collection/rename_fixture.hpp"
 #include "system/posix/long_path.hpp"
 
 namespace qvr::test {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "collection/rename.hpp"
-#include "rename_fixture.hpp"
+#include "collection/rename_fixture.hpp"
 #include "support/platform.hpp"
 #include "support/temp_tree.hpp"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "lookup/namesearch.hpp"
+#include "lookup/search_checks.hpp"
 #include "records/catalogue.hpp"
 #include "records/nametables.hpp"
 #include "screens/card.hpp"
 #include "screens/help.hpp"
-#include "search_checks.hpp"
 #include "support/harness.hpp"
 
 using namespace qvr::test;

@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "walk_fixture.hpp"
+#include "collection/walk_fixture.hpp"
 
 namespace qvr::test {
 namespace {

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path fuzz_dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz";
+const fs::path fuzz_dir = QVR_FUZZ_DIR;
 
 struct Input {
     std::string target; // program or keys

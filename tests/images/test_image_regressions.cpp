@@ -14,7 +14,7 @@ namespace qvr::test {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path fuzz_dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz";
+const fs::path fuzz_dir = QVR_FUZZ_DIR;
 
 Bytes read_all(const fs::path& path)
 {
