@@ -9,7 +9,7 @@
 #include "cli/usage_error.hpp"
 #include "images/release_match.hpp"
 #include "records/catalogue.hpp"
-#include "records/nametables.hpp"
+#include "records/name_tables.hpp"
 #include "reports/card_lines.hpp"
 #include "reports/report_json.hpp"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lookup/namesearch.hpp"
+#include "lookup/name_search.hpp"
 #include "lookup/numbersearch.hpp"
 #include "records/catalogue.hpp"
-#include "records/nametables.hpp"
+#include "records/name_tables.hpp"
 #include "support/cli_run.hpp"
 #include "support/harness.hpp"
 

@@ -1,4 +1,4 @@
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "lookup/namesearch.hpp"
+#include "lookup/name_search.hpp"
 #include "lookup/search_checks.hpp"
 #include "records/catalogue.hpp"
-#include "records/nametables.hpp"
+#include "records/name_tables.hpp"
 #include "screens/card.hpp"
 #include "screens/help.hpp"
 #include "support/harness.hpp"

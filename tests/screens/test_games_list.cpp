@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lookup/numbersearch.hpp"
-#include "screens/gameslist.hpp"
+#include "screens/games_list.hpp"
 #include "support/harness.hpp"
 
 using namespace qvr::test;

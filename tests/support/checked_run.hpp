@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "app/program.hpp"
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 #include "console/console.hpp"
 #include "console/painter.hpp"
 #include "console/screen.hpp"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "records/keytable.hpp"
+#include "records/key_table.hpp"
 
 namespace qvr {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "records/keytable.hpp"
+#include "records/key_table.hpp"
 #include "ui/session.hpp"
 
 namespace qvr {

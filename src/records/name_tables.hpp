@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "records/keytable.hpp"
+#include "records/key_table.hpp"
 
 namespace qvr {
 

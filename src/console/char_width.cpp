@@ -1,4 +1,4 @@
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +11,7 @@ struct CodePointRange {
     char32_t last;
 };
 
-#include "console/charwidth_table.inc"
+#include "console/char_width_table.inc"
 
 constexpr char32_t max_code_point = 0x10FFFF;
 
@@ -28,7 +28,7 @@ constexpr bool ranges_are_ordered()
     }
     return true;
 }
-static_assert(ranges_are_ordered(), "charwidth_table.inc must hold sorted, merged ranges");
+static_assert(ranges_are_ordered(), "char_width_table.inc must hold sorted, merged ranges");
 
 constexpr bool listed_in_table(char32_t ch)
 {

@@ -1,9 +1,9 @@
-#include "lookup/searchsteps.hpp"
+#include "lookup/search_steps.hpp"
 
 #include <cstddef>
 
 #include "screens/card.hpp"
-#include "screens/gameslist.hpp"
+#include "screens/games_list.hpp"
 #include "ui/answers.hpp"
 #include "ui/boxes.hpp"
 

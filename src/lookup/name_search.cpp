@@ -1,9 +1,9 @@
-#include "lookup/namesearch.hpp"
+#include "lookup/name_search.hpp"
 
 #include <string_view>
 
-#include "lookup/searchsteps.hpp"
-#include "records/nametables.hpp"
+#include "lookup/search_steps.hpp"
+#include "records/name_tables.hpp"
 #include "screens/help.hpp"
 #include "ui/answers.hpp"
 #include "ui/banner.hpp"

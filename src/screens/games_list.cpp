@@ -1,4 +1,4 @@
-#include "screens/gameslist.hpp"
+#include "screens/games_list.hpp"
 
 #include <cstddef>
 #include <string>
