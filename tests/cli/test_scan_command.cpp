@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "cli/command_line.hpp"
 #include "records/catalogue.hpp"
@@ -204,7 +204,7 @@ TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
     EXPECT_EQ(report["summary"]["renamed"], 1);
     EXPECT_EQ(err_, "qvrinfo: cannot rename " + tree_.path("a/nba copy.zip") + " to " + tree_.path("a/Nil-nj2k.zip") +
                         ": file exists\n");
-    EXPECT_EQ(access(tree_.path("b/Mnc-rp64.zip").c_str(), F_OK), 0);
+    EXPECT_TRUE(std::filesystem::exists(tree_.path("b/Mnc-rp64.zip")));
     EXPECT_EQ(status_, qvr::system::ExitStatus::failed);
 }
 
