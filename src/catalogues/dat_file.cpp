@@ -12,8 +12,8 @@
 #include "catalogues/dat_limits.hpp"
 #include "catalogues/dat_readers.hpp"
 #include "images/cursor.hpp"
-#include "images/escape.hpp"
-#include "images/file_source.hpp"
+#include "system/escape.hpp"
+#include "system/file_source.hpp"
 #include "images/member_reader.hpp"
 #include "images/zip_directory.hpp"
 
@@ -21,7 +21,7 @@ namespace qvr::catalogues {
 
 namespace {
 
-using images::Source;
+using system::Source;
 
 // A plain file, read from its start in order.
 class SourceInput : public ByteInput {
@@ -51,12 +51,12 @@ public:
         if (got == 0) {
             if (produced_ != entry_.size || crc_ != entry_.crc)
                 throw DatError("", "damaged archive: " + std::string(produced_ != entry_.size ? "size" : "CRC-32") +
-                                       " mismatch in member " + images::escape_text(entry_.name));
+                                       " mismatch in member " + system::escape_text(entry_.name));
             return 0;
         }
         produced_ += got;
         if (produced_ > entry_.size)
-            throw DatError("", "damaged archive: size mismatch in member " + images::escape_text(entry_.name));
+            throw DatError("", "damaged archive: size mismatch in member " + system::escape_text(entry_.name));
         crc_ = static_cast<std::uint32_t>(::crc32(crc_, out.data(), static_cast<uInt>(got)));
         return got;
     }
@@ -105,11 +105,11 @@ std::uint64_t member_data_offset(Source& source, const images::ZipEntry& entry, 
     std::array<std::uint8_t, images::local_header_size> fixed{};
     if (source.read_at(entry.local_offset, fixed) != fixed.size() ||
         images::load_le32(fixed.data()) != images::local_header_signature)
-        throw DatError("", "damaged archive: bad local header for member " + images::escape_text(entry.name));
+        throw DatError("", "damaged archive: bad local header for member " + system::escape_text(entry.name));
     const std::uint64_t offset =
         entry.local_offset + images::local_header_size + images::load_le16(&fixed[26]) + images::load_le16(&fixed[28]);
     if (offset > data_end || entry.compressed_size > data_end - offset)
-        throw DatError("", "damaged archive: truncated member " + images::escape_text(entry.name));
+        throw DatError("", "damaged archive: truncated member " + system::escape_text(entry.name));
     return offset;
 }
 
@@ -118,16 +118,16 @@ Catalogue read_member(Source& source, const images::ZipDirectory& directory, con
     std::vector<std::uint8_t> buffer(64 * 1024);
     images::Cursor cursor(source, buffer, member_data_offset(source, entry, directory.data_end));
     images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size,
-                                images::escape_text(entry.name));
+                                system::escape_text(entry.name));
     MemberInput input(reader, entry);
     return read_dat(input);
 }
 
 std::string shown(std::string_view path, const std::optional<std::string>& member, const DatError& error)
 {
-    std::string line = images::escape_path(path);
+    std::string line = system::escape_path(path);
     if (member)
-        line += " (" + images::escape_text(*member) + ")";
+        line += " (" + system::escape_text(*member) + ")";
     if (!error.where.empty())
         line += ": " + error.where;
     return line + ": " + error.what();
@@ -137,9 +137,9 @@ std::string shown(std::string_view path, const std::optional<std::string>& membe
 
 Catalogue load_dat_file(std::string_view path)
 {
-    images::OpenedSource opened = images::open_source(path);
+    system::OpenedSource opened = system::open_source(path);
     if (!opened.source)
-        throw DatFileError(images::escape_path(path) + ": " + opened.error);
+        throw DatFileError(system::escape_path(path) + ": " + opened.error);
     std::optional<std::string> member; // the archive's DAT, named in a message
     try {
         Source& source = *opened.source;
@@ -155,7 +155,7 @@ Catalogue load_dat_file(std::string_view path)
         return read_dat(input);
     } catch (const DatError& error) {
         throw DatFileError(shown(path, member, error));
-    } catch (const images::ReadError& error) {
+    } catch (const system::ReadError& error) {
         throw DatFileError(shown(path, member, DatError("", error.what())));
     } catch (const images::ArchiveFault& fault) {
         throw DatFileError(shown(path, member, DatError("", fault.what())));
