@@ -12,10 +12,10 @@
 #include "catalogues/dat_limits.hpp"
 #include "catalogues/dat_readers.hpp"
 #include "images/cursor.hpp"
-#include "system/escape.hpp"
-#include "system/file_source.hpp"
 #include "images/member_reader.hpp"
 #include "images/zip_directory.hpp"
+#include "system/escape.hpp"
+#include "system/file_source.hpp"
 
 namespace qvr::catalogues {
 
