@@ -12,10 +12,10 @@
 
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/windows/console_device.hpp"
-#include "console/windows/console_modes.hpp"
-#include "console/windows/endings.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/console_device.hpp"
+#include "console/win_console/console_modes.hpp"
+#include "console/win_console/ending_codes.hpp"
+#include "console/win_console/win32_values.hpp"
 #include "support/harness.hpp"
 #include "support/vt_model.hpp"
 
