@@ -9,7 +9,7 @@
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 # make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
-# make test-windows - that, its tests run under Wine, and the piped sessions
+# make test-windows - that, its tests run under Wine, and the sessions
 #                     compared with the POSIX build's
 # make package-windows - the Windows ZIP into $(WINDOWS_BUILD)/
 BUILD ?= build
