@@ -95,7 +95,10 @@ public:
         DWORD n = 0;
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
         const BOOL ok = ReadFile(input_, buffer.data(), size, &n, nullptr);
-        return RawRead{ok != FALSE, n};
+        // A message longer than the buffer, from a pipe in message mode:
+        // this part now, the rest at the next read.
+        const bool part = ok == FALSE && GetLastError() == ERROR_MORE_DATA;
+        return RawRead{ok != FALSE || part, n};
     }
 
     // A pipe whose writer has gone and that holds nothing fails the peek
