@@ -12,6 +12,7 @@ BOOT_CRC_6102 = 0x90BB6CB5
 SEED_6102 = 0xF8CA4DDC
 MASK = 0xFFFFFFFF
 MBIT = 1024 * 1024 // 8
+FEW_BITS = bytes(b & 0x1F for b in range(256))
 
 
 def forge_crc32(block, at, target):
@@ -76,6 +77,31 @@ def make_payload(rng, image_size):
         for _ in range(2):
             record[rng.randrange(1024)] = rng.randrange(256)
         out += record
+    return bytes(out[:image_size - 0x1000])
+
+
+def make_game_payload(rng, image_size):
+    """The image past its header and boot block, deflating about as a
+    game's does (about 2 to 1): blocks of 4 KiB, some noise (as
+    sound or packed data), some of a few bits a byte (as tables and code),
+    some an earlier block again with a few bytes changed (as graphics),
+    some fill."""
+    block, out = 4096, bytearray()
+    while len(out) < image_size - 0x1000:
+        kind = rng.random()
+        if kind < 0.2:
+            out += rng.randbytes(block)
+        elif kind < 0.5:
+            out += rng.randbytes(block).translate(FEW_BITS)
+        elif kind < 0.85 and len(out) >= block:
+            # From the last few blocks: deflate finds nothing further back.
+            at = len(out) - rng.randrange(1, min(7, len(out) // block) + 1) * block
+            again = bytearray(out[at:at + block])
+            for _ in range(16):
+                again[rng.randrange(block)] = rng.randrange(256)
+            out += again
+        else:
+            out += bytes([rng.randrange(256)]) * block
     return bytes(out[:image_size - 0x1000])
 
 

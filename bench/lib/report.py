@@ -14,6 +14,16 @@ def ratio(a, b):
     return a / b if b else float('inf')
 
 
+NOT_BUILT = 'not built'   # the figure of an option qvrinfo does not have yet
+
+
+def seconds(value):
+    """Seconds, in milliseconds below one; NOT_BUILT for None."""
+    if value is None:
+        return NOT_BUILT
+    return f'{value * 1000:.1f} ms' if value < 1 else f'{value:.2f} s'
+
+
 def us(ns):
     return f'{ns / 1000:.1f} us'
 
