@@ -99,8 +99,10 @@ def plan(args, sets, dat, size_list, cores):
     if 'verify' in sets:
         folder, files, _ = sets['verify']
         runs['verify reference'] = ([[args.reference_verify] + files], folder)
-        runs['scan --dat --verify --jobs 1'] = (([[q, 'scan', '--dat', dat, '--verify', '--jobs', '1', '.']],
-                                                 folder) if has_verify else None)
+        runs['verify reference, one per core'] = ([[args.reference_verify] + files[i::cores]
+                                                   for i in range(cores) if files[i::cores]], folder)
+        for jobs, name in (('1', 'scan --dat --verify --jobs 1'), (str(cores), 'scan --dat --verify, every core')):
+            runs[name] = ([[q, 'scan', '--dat', dat, '--verify', '--jobs', jobs, '.']], folder) if has_verify else None
         runs['inflate one image alone'] = ([[args.reference_verify, '--inflate-only', files[0]]], folder)
         identify = [q, 'identify'] + (['--dat', dat] if has_options(q, 'identify', '--dat') else [])
         runs['identify --verify of one image'] = (([identify + ['--verify', files[0]]], folder)
@@ -115,6 +117,32 @@ def measure(runs, samples):
             commands, folder = runs[name]
             times[name].append(timed(commands, folder))
     return {name: statistics.median(t) for name, t in times.items()}
+
+
+def speed_ups(table, runs, median, cores, scan, reference):
+    """Every core against one job, held to the speed-up the machine gives the
+    reference run as one process per core; and what each job costs."""
+    if f'{reference}, one per core' not in median:
+        return
+    one_process = median[reference] if reference in median else median[f'{reference}, one process']
+    machine = one_process / median[f'{reference}, one per core']
+    one_job, every_core = f'{scan} --jobs 1', f'{scan}, every core'
+    table.add(f'{scan} --jobs {cores} (every core)', seconds(median.get(every_core)),
+              seconds(median[f'{reference}, one per core']), '')
+    table.add(f'speed-up the machine gives ({reference})', '', f'{machine:.2f}', '')
+    if every_core not in median:
+        table.add(f'speed-up of {scan}, every core', NOT_BUILT, '', '')
+        return
+    speedup = median[one_job] / median[every_core]
+    table.add(f'speed-up of {scan}, every core', f'{speedup:.2f}', '', '', goal='dat_speedup', value=speedup,
+              scale=machine)
+    one, every = (peak_memory(runs[name][0][0], runs[name][1]) for name in (one_job, every_core))
+    if one is not None:
+        # The DAT and the report are the same in both runs: the difference is the jobs'.
+        per_job = (every - one) / 1024 / max(1, cores - 1)
+        table.add(f'peak memory, {one_job}', f'{one / 1024:.1f} MiB', '', '')
+        table.add(f'memory of each job past the first, {scan}', f'{per_job:.2f} MiB', '', '',
+                  goal='dat_memory_per_job', value=per_job)
 
 
 def report(runs, median, args, cores):
@@ -137,25 +165,8 @@ def report(runs, median, args, cores):
             table.add(what, NOT_BUILT, seconds(r), '')
             continue
         table.add(what, seconds(q), seconds(r), f'{ratio(q, r):.2f}', goal=goal, value=ratio(q, r))
-    if 'dat reference, one per core' in median:
-        machine = median['dat reference, one process'] / median['dat reference, one per core']
-        table.add(f'scan --dat --jobs {cores} (every core)', seconds(median.get('scan --dat, every core')),
-                  seconds(median['dat reference, one per core']), '')
-        table.add('speed-up the machine gives (reference)', '', f'{machine:.2f}', '')
-        if 'scan --dat, every core' in median:
-            speedup = median['scan --dat --jobs 1'] / median['scan --dat, every core']
-            table.add('speed-up of scan --dat, every core', f'{speedup:.2f}', '', '', goal='dat_speedup',
-                      value=speedup, scale=machine)
-            one, every = (peak_memory(runs[name][0][0], runs[name][1])
-                          for name in ('scan --dat --jobs 1', 'scan --dat, every core'))
-            if one is not None:
-                # The DAT and the report are the same in both runs: the difference is the jobs'.
-                per_job = (every - one) / 1024 / max(1, cores - 1)
-                table.add('peak memory, scan --dat --jobs 1', f'{one / 1024:.1f} MiB', '', '')
-                table.add('memory of each job past the first', f'{per_job:.2f} MiB', '', '',
-                          goal='dat_memory_per_job', value=per_job)
-        else:
-            table.add('speed-up of scan --dat, every core', NOT_BUILT, '', '')
+    speed_ups(table, runs, median, cores, 'scan --dat', 'dat reference')
+    speed_ups(table, runs, median, cores, 'scan --dat --verify', 'verify reference')
     table.print()
 
 
