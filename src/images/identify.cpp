@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "images/digest_pass.hpp"
-#include "images/file_source.hpp"
 #include "images/image_order.hpp"
 #include "images/image_report.hpp"
-#include "images/path_parts.hpp"
 #include "images/release_match.hpp"
 #include "images/zip_archive.hpp"
 #include "images/zip_stream.hpp"
+#include "system/file_source.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr::images {
 
@@ -51,8 +51,8 @@ void finish_archive(FileReport& report)
 
 // The rest of a seekable image after head, read to the size seen at the
 // start: a file that changes meanwhile has no digest to give.
-ImageDigests digest_seekable(Source& source, std::span<const std::uint8_t> head, std::uint64_t size, ByteOrder order,
-                             const DigestRequest& request, std::span<std::uint8_t> buffer)
+ImageDigests digest_seekable(system::Source& source, std::span<const std::uint8_t> head, std::uint64_t size,
+                             ByteOrder order, const DigestRequest& request, std::span<std::uint8_t> buffer)
 {
     DigestPass pass(order, request.hashes());
     pass.feed(head);
@@ -67,7 +67,7 @@ ImageDigests digest_seekable(Source& source, std::span<const std::uint8_t> head,
     return pass.finish();
 }
 
-void identify_seekable(Source& source, std::string_view archive_name, WorkBuffer& work,
+void identify_seekable(system::Source& source, std::string_view archive_name, WorkBuffer& work,
                        const std::optional<DigestRequest>& digests, FileReport& report)
 {
     const std::uint64_t size = *source.size();
@@ -114,7 +114,7 @@ std::uint64_t read_to_end(Cursor& cursor, std::uint64_t counted, DigestPass* pas
     }
 }
 
-void identify_stream(Source& source, std::string_view archive_name, WorkBuffer& work,
+void identify_stream(system::Source& source, std::string_view archive_name, WorkBuffer& work,
                      const std::optional<DigestRequest>& digests, FileReport& report)
 {
     Cursor cursor(source, work.input());
@@ -154,7 +154,7 @@ void identify_stream(Source& source, std::string_view archive_name, WorkBuffer& 
                     pass ? std::optional(pass->finish()) : std::nullopt);
 }
 
-FileReport identify_opened(OpenedSource opened, std::string_view path, WorkBuffer& work,
+FileReport identify_opened(system::OpenedSource opened, std::string_view path, WorkBuffer& work,
                            const std::optional<DigestRequest>& digests)
 {
     if (!opened.source) {
@@ -168,12 +168,12 @@ FileReport identify_opened(OpenedSource opened, std::string_view path, WorkBuffe
 
 } // namespace
 
-FileReport identify_source(Source& source, std::string_view name, WorkBuffer& work,
+FileReport identify_source(system::Source& source, std::string_view name, WorkBuffer& work,
                            const std::optional<DigestRequest>& digests)
 {
     FileReport report;
     report.file = std::string(name);
-    const std::string_view archive_name = name == "-" ? std::string_view{} : last_path_part(name);
+    const std::string_view archive_name = name == "-" ? std::string_view{} : system::last_path_part(name);
     try {
         if (source.size()) {
             identify_seekable(source, archive_name, work, digests, report);
@@ -182,7 +182,7 @@ FileReport identify_source(Source& source, std::string_view name, WorkBuffer& wo
         }
     } catch (const ArchiveFault& fault) {
         set_outcome(report, fault.outcome, fault.what());
-    } catch (const ReadError& error) {
+    } catch (const system::ReadError& error) {
         set_outcome(report, FileOutcome::unreadable, error.what());
     }
     report.bytes_read = source.bytes_read();
@@ -191,12 +191,12 @@ FileReport identify_source(Source& source, std::string_view name, WorkBuffer& wo
 
 FileReport identify_file(std::string_view path, WorkBuffer& work, const std::optional<DigestRequest>& digests)
 {
-    return identify_opened(open_source(path), path, work, digests);
+    return identify_opened(system::open_source(path), path, work, digests);
 }
 
 FileReport identify_regular_file(std::string_view path, WorkBuffer& work, const std::optional<DigestRequest>& digests)
 {
-    return identify_opened(open_regular_source(path), path, work, digests);
+    return identify_opened(system::open_regular_source(path), path, work, digests);
 }
 
 } // namespace qvr::images

@@ -8,8 +8,8 @@
 
 #include "images/digests.hpp"
 #include "images/report.hpp"
-#include "images/source.hpp"
 #include "images/work_buffer.hpp"
+#include "system/source.hpp"
 
 namespace qvr::images {
 
@@ -30,7 +30,7 @@ FileReport identify_regular_file(std::string_view path, WorkBuffer& work,
 
 // name is what the reports call the file; an archive's image is "renamed"
 // against the last part of it, except for "-" (standard input has no name).
-FileReport identify_source(Source& source, std::string_view name, WorkBuffer& work,
+FileReport identify_source(system::Source& source, std::string_view name, WorkBuffer& work,
                            const std::optional<DigestRequest>& digests = std::nullopt);
 
 // A stream longer than this is no image, whatever its first bytes.

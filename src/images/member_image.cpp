@@ -5,10 +5,10 @@
 #include <zlib.h>
 
 #include "images/digest_pass.hpp"
-#include "images/escape.hpp"
 #include "images/identify.hpp"
 #include "images/image_order.hpp"
 #include "images/image_report.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::images {
 
@@ -21,13 +21,13 @@ constexpr std::size_t probe_size = boot_code_end;
 MemberFault crc_mismatch(const ZipEntry& entry)
 {
     return MemberFault(ImageFault::crc_mismatch,
-                       "damaged archive: CRC-32 mismatch in member " + escape_text(entry.name));
+                       "damaged archive: CRC-32 mismatch in member " + system::escape_text(entry.name));
 }
 
 MemberFault larger_than_any_image(const ZipEntry& entry)
 {
     return MemberFault(ImageFault::damaged_member,
-                       "member " + escape_text(entry.name) + " is larger than any cartridge image");
+                       "member " + system::escape_text(entry.name) + " is larger than any cartridge image");
 }
 
 // The start of one member, read into the image buffer.
@@ -120,16 +120,16 @@ ImageReport member_report(const MemberContext& context, const ZipEntry& entry, s
 void check_readable(const ZipEntry& entry)
 {
     if (entry.flags & flag_encrypted)
-        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + escape_text(entry.name));
+        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + system::escape_text(entry.name));
     if (entry.method != method_stored && entry.method != method_deflated)
         throw MemberFault(ImageFault::unsupported_member, "unsupported compression method " +
                                                               std::to_string(entry.method) + " in member " +
-                                                              escape_text(entry.name));
+                                                              system::escape_text(entry.name));
 }
 
 MemberFault damaged_member(const std::string& what, const ZipEntry& entry)
 {
-    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + escape_text(entry.name));
+    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + system::escape_text(entry.name));
 }
 
 ImageReport member_fault_report(const FileReport& file, const ZipEntry& entry, const MemberFault& fault)

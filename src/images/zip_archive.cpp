@@ -1,8 +1,8 @@
 #include "images/zip_archive.hpp"
 
-#include "images/escape.hpp"
 #include "images/member_image.hpp"
 #include "images/member_reader.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::images {
 
@@ -23,8 +23,8 @@ void check_local_header(Cursor& cursor, const ZipEntry& entry, std::uint64_t dat
         throw damaged_member("truncated member", entry);
 }
 
-void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_end, const MemberContext& context,
-                     FileReport& report)
+void identify_member(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
+                     const MemberContext& context, FileReport& report)
 {
     if (entry.size == 0 && entry.compressed_size == 0)
         return; // a folder or an empty file: no image
@@ -34,7 +34,8 @@ void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_e
     if (entry.method == method_stored && entry.compressed_size != entry.size)
         throw damaged_member("bad sizes for member", entry);
 
-    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size, escape_text(entry.name));
+    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size,
+                        system::escape_text(entry.name));
     const InflatedCount count(reader, report);
     if (auto image = read_sized_member(reader, entry, context))
         report.images.push_back(std::move(*image));
@@ -42,7 +43,7 @@ void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_e
 
 } // namespace
 
-void identify_zip_members(Source& source, const ZipDirectory& directory, std::string_view archive_name,
+void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
                           WorkBuffer& work, const std::optional<DigestRequest>& digests, FileReport& report)
 {
     const MemberContext context{report, archive_name, work, digests};

@@ -7,9 +7,9 @@
 
 #include "images/digests.hpp"
 #include "images/report.hpp"
-#include "images/source.hpp"
 #include "images/work_buffer.hpp"
 #include "images/zip_directory.hpp"
+#include "system/source.hpp"
 
 namespace qvr::images {
 
@@ -17,7 +17,7 @@ namespace qvr::images {
 // to report.images and the inflated count to report.bytes_inflated.
 // archive_name: the name to hold against release zipnames, empty for none.
 // Throws ArchiveFault when the archive as a whole cannot be read.
-void identify_zip_members(Source& source, const ZipDirectory& directory, std::string_view archive_name,
+void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
                           WorkBuffer& work, const std::optional<DigestRequest>& digests, FileReport& report);
 
 } // namespace qvr::images

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "images/escape.hpp"
 #include "images/identify.hpp"
 #include "images/member_image.hpp"
 #include "images/member_reader.hpp"
 #include "images/zip_format.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::images {
 
@@ -24,7 +24,7 @@ ZipEntry read_streamed_header(Cursor& cursor)
         throw ArchiveFault(FileOutcome::damaged, "damaged archive: bad local header");
     case LocalHeader::Status::bad_zip64:
         throw ArchiveFault(FileOutcome::damaged,
-                           "damaged archive: bad local header for member " + escape_text(header.entry.name));
+                           "damaged archive: bad local header for member " + system::escape_text(header.entry.name));
     }
     return std::move(header.entry);
 }
@@ -51,7 +51,8 @@ void check_streamable(Cursor& cursor, const ZipEntry& entry)
     try {
         check_readable(entry);
         if (!entry.sizes_known && entry.method == method_stored)
-            throw MemberFault(ImageFault::unsupported_member, "cannot read stored member " + escape_text(entry.name) +
+            throw MemberFault(ImageFault::unsupported_member, "cannot read stored member " +
+                                                                  system::escape_text(entry.name) +
                                                                   " of unknown size from a stream");
         if (entry.sizes_known && entry.method == method_stored && entry.compressed_size != entry.size)
             throw damaged_member("bad sizes for member", entry);
@@ -67,7 +68,7 @@ void identify_streamed_member(Cursor& cursor, ZipEntry& entry, const MemberConte
     check_streamable(cursor, entry);
     MemberReader reader(cursor, entry.method == method_deflated,
                         entry.sizes_known ? std::optional(entry.compressed_size) : std::nullopt,
-                        escape_text(entry.name));
+                        system::escape_text(entry.name));
     const InflatedCount count(reader, report);
     std::optional<ImageReport> image;
     if (entry.sizes_known) {

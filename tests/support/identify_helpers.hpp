@@ -10,12 +10,12 @@
 namespace qvr::test {
 
 inline images::FileReport identify_bytes(const Bytes& bytes, std::string_view name = "test.z64",
-                                         images::MemorySource::Mode mode = images::MemorySource::Mode::seekable,
+                                         system::MemorySource::Mode mode = system::MemorySource::Mode::seekable,
                                          std::size_t chunk = SIZE_MAX,
                                          const std::optional<images::DigestRequest>& digests = std::nullopt)
 {
     images::WorkBuffer work;
-    images::MemorySource source(bytes, mode, chunk);
+    system::MemorySource source(bytes, mode, chunk);
     return images::identify_source(source, name, work, digests);
 }
 

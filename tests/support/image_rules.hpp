@@ -8,8 +8,8 @@
 
 #include <zlib.h>
 
-#include "images/escape.hpp"
 #include "images/identify.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::fuzz {
 
@@ -30,7 +30,7 @@ inline std::string check_image_report(const images::ImageReport& image)
     for (const auto* text : {&image.title, &image.game_code, &image.member}) {
         if (!*text)
             continue;
-        for (unsigned char c : images::escape_text(**text)) {
+        for (unsigned char c : system::escape_text(**text)) {
             if (c < 0x20 || c == 0x7F)
                 return "escaped text holds a control byte";
         }
@@ -85,15 +85,15 @@ inline std::string check_digests(const images::FileReport& report, std::span<con
 inline std::string check_images(std::span<const std::uint8_t> data)
 {
     images::WorkBuffer work;
-    using Mode = images::MemorySource::Mode;
+    using Mode = system::MemorySource::Mode;
     for (const auto& [mode, chunk] : {std::pair{Mode::seekable, SIZE_MAX}, std::pair{Mode::stream, std::size_t{333}}}) {
         const char* where = mode == Mode::seekable ? "seekable: " : "stream: ";
-        images::MemorySource source(data, mode, chunk);
+        system::MemorySource source(data, mode, chunk);
         const auto report = images::identify_source(source, "fuzz/Input.zip", work);
         if (std::string failed = check_file_report(report, data.size(), mode == Mode::seekable); !failed.empty())
             return where + failed;
         // Digests read members whole, so the bound on inflating is not theirs.
-        images::MemorySource again(data, mode, chunk);
+        system::MemorySource again(data, mode, chunk);
         const auto digested = images::identify_source(again, "fuzz/Input.zip", work,
                                                       images::DigestRequest{.verify = true, .sha256 = true});
         if (std::string failed = check_file_report(digested, data.size(), false); !failed.empty())
