@@ -2,7 +2,8 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake, zlib, expat and nlohmann-json
+#   ensure-deps.sh build   - compiler, CMake, zlib, expat, OpenSSL's
+#                            libcrypto and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib
@@ -10,7 +11,8 @@
 #                            (and dpkg-dev, for expat's source: see windows)
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, OpenSSL's
+#                            libcrypto (the verifying reference), valgrind,
 #                            strace and GNU time; without the last three
 #                            the benchmarks leave out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
@@ -26,6 +28,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+[ -f /usr/include/openssl/sha.h ] || missing+=(libssl-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 [ -f /usr/include/expat.h ] || missing+=(libexpat1-dev)
 if [ "$mode" = test ]; then
@@ -42,6 +45,7 @@ if [ "$mode" = bench ]; then
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
   command -v zip >/dev/null 2>&1 || missing+=(zip)
+  [ -f /usr/include/openssl/evp.h ] || missing+=(libssl-dev)
   [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
@@ -86,6 +90,6 @@ echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
   command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
-    command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
+    [ -f /usr/include/openssl/evp.h ] && command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1
