@@ -1,7 +1,11 @@
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/arguments.hpp"
 #include "cli/command_table.hpp"
+#include "cli/dat_options.hpp"
+#include "cli/identify_dats.hpp"
 #include "cli/usage.hpp"
 #include "cli/usage_error.hpp"
 #include "images/identify.hpp"
@@ -10,6 +14,12 @@
 #include "reports/report_text.hpp"
 
 namespace qvr {
+
+namespace {
+
+constexpr std::array<CommandOption, 2> identify_options = {dat_option, verify_option};
+
+} // namespace
 
 system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err)
 {
@@ -34,13 +44,18 @@ system::ExitStatus identify_files(std::span<const std::string_view> files, bool 
 
 system::ExitStatus run_identify(const CommandContext& context)
 {
-    const CommandArgs args = parse_command_args("identify", context.args);
+    const CommandArgs args = parse_command_args("identify", context.args, identify_options);
     if (args.help) {
         context.out.write(usage_text());
         return system::ExitStatus::ok;
     }
     if (args.operands.empty())
         throw UsageError("identify: missing file");
+    DatChoice dats;
+    for (const auto& [index, value] : args.options)
+        take_dat_option(identify_options[index], value, dats);
+    if (!dats.files.empty() || dats.verify)
+        return identify_with_dats(args.operands, args.json, dats, context.out, context.err);
     return identify_files(args.operands, args.json, context.out, context.err);
 }
 

@@ -6,6 +6,8 @@
 
 #include "cli/arguments.hpp"
 #include "cli/command_table.hpp"
+#include "cli/dat_options.hpp"
+#include "cli/scan_dats.hpp"
 #include "cli/usage.hpp"
 #include "cli/usage_error.hpp"
 #include "collection/progress.hpp"
@@ -29,6 +31,7 @@ struct ScanArgs {
     bool help = false;
     unsigned jobs = 0; // 0: the machine's cores
     std::vector<std::string> paths;
+    DatChoice dats;
 };
 
 unsigned parse_jobs(std::string_view value)
@@ -42,11 +45,15 @@ unsigned parse_jobs(std::string_view value)
 }
 
 // The table's order is the index parse_command_args gives back.
-constexpr std::array<CommandOption, 2> scan_options = {{
+constexpr std::array<CommandOption, 5> scan_options = {{
     {.name = "jobs", .short_name = 'j', .value = "a number"},
     {.name = "rename"},
+    dat_option,
+    verify_option,
+    fixdat_option,
 }};
 constexpr std::size_t jobs_option = 0;
+constexpr std::size_t rename_option = 1;
 
 ScanArgs parse_scan_args(std::span<const std::string_view> args)
 {
@@ -57,9 +64,13 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
     for (const auto& [index, value] : common.options) {
         if (index == jobs_option)
             parsed.jobs = parse_jobs(value);
-        else
+        else if (index == rename_option)
             parsed.rename = true;
+        else
+            take_dat_option(scan_options[index], value, parsed.dats);
     }
+    if (parsed.dats.fixdat && parsed.dats.files.empty())
+        throw UsageError("scan: option '--fixdat' needs '--dat'");
     parsed.paths.assign(common.operands.begin(), common.operands.end());
     return parsed;
 }
@@ -75,6 +86,8 @@ system::ExitStatus run_scan(const CommandContext& context)
     }
     if (args.paths.empty())
         throw UsageError("scan: missing path");
+    if (!args.dats.files.empty() || args.dats.verify)
+        return scan_with_dats({args.json, args.rename, args.jobs, args.paths, args.dats}, context);
 
     // Progress only where someone watches it: standard error a terminal.
     std::optional<ProgressLine> progress;

@@ -8,9 +8,10 @@
 
 namespace qvr {
 
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read)
+ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
+                      const std::optional<images::DigestRequest>& digests)
 {
-    images::FileReport report = images::identify_regular_file(path, work);
+    images::FileReport report = images::identify_regular_file(path, work, digests);
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:
@@ -20,9 +21,9 @@ ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atom
     }
 }
 
-ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options)
+ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
 {
-    const WalkResult walk = walk_paths(paths);
+    WalkResult walk = walk_paths(paths);
     std::atomic<std::uint64_t> bytes_read{0};
     const std::size_t found = walk.files.size();
     PoolTick tick;
@@ -32,16 +33,21 @@ ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
     auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files[index], *buffer, bytes_read);
+        return scan_file(walk.files[index], *buffer, bytes_read, options.digests);
     };
     std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
     if (options.progress != nullptr)
         options.progress->finish();
+    return {std::move(walk), std::move(files)};
+}
 
+ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options)
+{
+    ReadCollection read = read_collection(paths, options);
     std::vector<ArchiveRename> renames;
     if (options.rename)
-        renames = rename_archives(files);
-    return build_scan_report(walk, std::move(files), std::move(renames));
+        renames = rename_archives(read.files);
+    return build_scan_report(read.walk, std::move(read.files), std::move(renames));
 }
 
 } // namespace qvr

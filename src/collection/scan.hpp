@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
+#include "images/digests.hpp"
 #include "images/work_buffer.hpp"
 
 namespace qvr {
@@ -18,11 +20,22 @@ struct ScanOptions {
     unsigned jobs = 0;                // 0: the machine's cores
     bool rename = false;              // give renamed archives their zip names back
     ProgressLine* progress = nullptr; // null: no progress (standard error is no terminal)
+    // The digests each image is read for (catalogues from DAT files, or
+    // checking archives whole); nullopt: none.
+    std::optional<images::DigestRequest> digests{};
 };
 
 // One file, read in the worker's buffer; what it read is added to
 // bytes_read for the progress line.
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read);
+ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
+                      const std::optional<images::DigestRequest>& digests = std::nullopt);
+
+// The walk and every file of it read, in walk order, with the progress line.
+struct ReadCollection {
+    WalkResult walk;
+    std::vector<ScannedFile> files;
+};
+ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 

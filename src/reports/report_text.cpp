@@ -112,15 +112,20 @@ system::ExitStatus write_file_text(Output& out, Output& err, const images::FileR
             first_block = false;
             write_image_text(out, image);
         }
-        if (image.error) {
-            // The messages of member faults name their member already.
-            std::string shown = escape_path(image.file);
-            if (has_member_prefix(image))
-                shown += ": " + escape_text(*image.member);
-            fault_line(err, shown, *image.error);
-        }
+        write_image_fault(err, image);
     }
     return status;
+}
+
+void write_image_fault(Output& err, const images::ImageReport& image)
+{
+    if (!image.error)
+        return;
+    // The messages of member faults name their member already.
+    std::string shown = escape_path(image.file);
+    if (has_member_prefix(image))
+        shown += ": " + escape_text(*image.member);
+    fault_line(err, shown, *image.error);
 }
 
 } // namespace qvr

@@ -5,11 +5,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogues/byte_input.hpp"
 #include "catalogues/catalogue.hpp"
 #include "catalogues/dat_error.hpp"
 #include "catalogues/dat_readers.hpp"
+#include "support/image_builder.hpp"
 
 namespace qvr::test {
 
@@ -38,6 +41,32 @@ inline std::string crc_hex(std::uint32_t crc)
     for (int i = 7; i >= 0; --i, crc >>= 4)
         text[static_cast<std::size_t>(i)] = digits[crc & 15];
     return text;
+}
+
+// One <rom> element listing bytes, with any attributes beyond size and CRC-32.
+inline std::string xml_rom(std::string_view name, std::span<const std::uint8_t> bytes, std::string_view attributes = "")
+{
+    std::string text = "<rom name=\"";
+    text += name;
+    text += "\" size=\"" + std::to_string(bytes.size()) + "\" crc=\"" + crc_hex(crc32_of(bytes)) + "\"";
+    if (!attributes.empty()) {
+        text += ' ';
+        text += attributes;
+    }
+    return text + "/>";
+}
+
+// A whole datafile: its header's name, then each game as name and roms.
+inline std::string xml_datafile(std::string_view name, const std::vector<std::pair<std::string, std::string>>& games)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>";
+    text += name;
+    text += "</name><description>";
+    text += name;
+    text += " (tests)</description><version>1</version></header>\n";
+    for (const auto& [game, roms] : games)
+        text += "<game name=\"" + game + "\"><description>" + game + "</description>" + roms + "</game>\n";
+    return text + "</datafile>\n";
 }
 
 } // namespace qvr::test

@@ -1,0 +1,60 @@
+#include "cli/identify_dats.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "images/identify.hpp"
+#include "reports/dat_json.hpp"
+#include "reports/dat_text.hpp"
+#include "reports/image_facts.hpp"
+#include "reports/report_json.hpp"
+
+namespace qvr {
+
+namespace {
+
+// The file's objects as identify --json gives them, each image's with its
+// "dats" (null on the object of a file that could not be read).
+system::ExitStatus append_json(nlohmann::json& array, const images::FileReport& report,
+                               std::span<const catalogues::LoadedDat> dats, bool verify)
+{
+    const std::size_t first = array.size();
+    append_file_json(array, report);
+    if (report.outcome != images::FileOutcome::images) {
+        array[first]["dats"] = nullptr;
+        return file_status(report);
+    }
+    system::ExitStatus status = system::ExitStatus::ok;
+    for (std::size_t i = 0; i < report.images.size(); ++i) {
+        const DatMatches matches = match_in_dats(dats, report.images[i], verify);
+        status = worse(status, dat_status(report.images[i], matches));
+        array[first + i]["dats"] = dats_json(dats, matches, verify);
+    }
+    return status;
+}
+
+} // namespace
+
+system::ExitStatus identify_with_dats(std::span<const std::string_view> files, bool json, const DatChoice& choice,
+                                      Output& out, Output& err)
+{
+    const auto dats = load_dats(choice, err);
+    if (!dats)
+        return system::ExitStatus::failed;
+    const auto request = digest_request(choice, *dats, true);
+    images::WorkBuffer work;
+    system::ExitStatus status = system::ExitStatus::ok;
+    nlohmann::json array = nlohmann::json::array();
+    bool first_block = true;
+    for (const std::string_view file : files) {
+        const images::FileReport report = images::identify_file(file, work, request);
+        if (json)
+            status = worse(status, append_json(array, report, *dats, choice.verify));
+        else
+            status = worse(status, write_file_text_with_dats(out, err, report, first_block, *dats, choice.verify));
+    }
+    if (json)
+        out.line(json_text(array));
+    return status;
+}
+
+} // namespace qvr
