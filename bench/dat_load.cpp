@@ -66,7 +66,8 @@ int main(int argc, char** argv)
     const auto folder = std::filesystem::temp_directory_path() / ("qvr-bench-dat-" + std::to_string(stamp));
     std::filesystem::create_directories(folder);
 
-    std::printf("| measure (%zu games, median of %d)      | figure     | goal       | met |\n", games, samples);
+    const std::string title = "measure (" + std::to_string(games) + " games, median of " + std::to_string(samples) + ")";
+    std::printf("| %-40s | %-10s | %-10s | met |\n", title.c_str(), "figure", "goal");
     std::printf("|------------------------------------------|------------|------------|-----|\n");
     for (const bool xml : {true, false}) {
         const std::string text = dat_text(xml, games);
@@ -87,13 +88,17 @@ int main(int argc, char** argv)
         std::sort(seconds.begin(), seconds.end());
         const double median = seconds[seconds.size() / 2];
         const double ratio = static_cast<double>(memory) / static_cast<double>(text.size());
-        const char* format = xml ? "XML " : "text";
-        std::printf("| file size, %s format                  | %7.1f MB |            |     |\n", format,
-                    static_cast<double>(text.size()) / 1e6);
-        std::printf("| load time, %s format                  | %7.0f ms | <= 500 ms  | %s |\n", format, median * 1e3,
-                    median <= 0.5 ? "yes" : "NO ");
-        std::printf("| memory held against the file, %s     | %8.2f x | <= 3.00 x  | %s |\n", format, ratio,
-                    ratio <= 3.0 ? "yes" : "NO ");
+        const std::string format = xml ? "XML" : "text";
+        const auto row = [](const std::string& measure, const std::string& figure, const char* goal, const char* met) {
+            std::printf("| %-40s | %10s | %-10s | %-3s |\n", measure.c_str(), figure.c_str(), goal, met);
+        };
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f MB", static_cast<double>(text.size()) / 1e6);
+        row("file size, " + format + " format", figure, "", "");
+        std::snprintf(figure, sizeof figure, "%.0f ms", median * 1e3);
+        row("load time, " + format + " format", figure, "<= 500 ms", median <= 0.5 ? "yes" : "NO");
+        std::snprintf(figure, sizeof figure, "%.2f x", ratio);
+        row("memory held against the file, " + format, figure, "<= 3.00 x", ratio <= 3.0 ? "yes" : "NO");
     }
     std::filesystem::remove_all(folder);
     // The table says what was not met; make bench goes on.

@@ -1,13 +1,14 @@
 # bash completion for qvrinfo: its commands, each command's options, the
 # formats for find, files for identify (and for files named without a
-# command), and files and folders for scan.
+# command), and files and folders for scan; a file after --dat and --fixdat.
 
 # The options of a command, one word each; a new command adds its line here.
 _qvrinfo_options()
 {
     case $1 in
-        identify | show | find | list) echo "--json --help -h --" ;;
-        scan) echo "--json --jobs -j --rename --help -h --" ;;
+        identify) echo "--json --dat --verify --help -h --" ;;
+        show | find | list) echo "--json --help -h --" ;;
+        scan) echo "--json --jobs -j --rename --dat --verify --fixdat --help -h --" ;;
     esac
 }
 

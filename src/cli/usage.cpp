@@ -22,8 +22,16 @@ std::string usage_text()
         "Options:\n"
         "  --json         one JSON document on standard output, errors included\n"
         "  -j, --jobs N   scan: share the work among N threads (default: the cores)\n"
-        "  --rename       scan: give renamed archives their release names back,\n"
-        "                 never replacing a file\n"
+        "  --rename       scan: give renamed archives their release names back\n"
+        "                 (with --dat, matched files their DAT names), never\n"
+        "                 replacing a file\n"
+        "  --dat FILE     identify, scan: hold the images against the catalogue of\n"
+        "                 a DAT file too (XML or text, plain or zipped); repeatable\n"
+        "  --verify       identify, scan: read every image whole, check each archive\n"
+        "                 member's CRC-32, and hold MD5, SHA-1 and SHA-256 against\n"
+        "                 the DATs\n"
+        "  --fixdat FILE  scan: write a DAT of the games missing or incomplete in\n"
+        "                 the DATs to FILE, which must not exist\n"
         "  --             ends the options: what follows is an operand\n"
         "  -h, --help     this text, and nothing else\n"
         "  -V, --version  the program's name and version\n"
@@ -37,7 +45,9 @@ std::string usage_text()
         "with intact checksums), 1 when something was not (a release not found, an\n"
         "image unknown, modified or not checkable), 2 on a usage error or a file\n"
         "that could not be read as a cartridge image (for scan: a file or folder\n"
-        "that could not be read, or a rename refused). Missing releases are no fault.\n";
+        "that could not be read, or a rename refused). Missing releases are no fault.\n"
+        "With --dat, an image is found when a DAT lists it as a good dump; a DAT\n"
+        "that cannot be read is refused with status 2 before any image is read.\n";
     return text;
 }
 

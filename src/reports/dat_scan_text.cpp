@@ -28,6 +28,10 @@ void add_heading(std::string& out, std::string_view indent, std::string_view tit
     out += indent;
     out += title;
     out += " (" + std::to_string(count) + "):\n";
+    if (count == 0) {
+        out += indent;
+        out += "  none\n";
+    }
 }
 
 std::string form_text(const catalogues::RomMatch& match, const images::ImageReport& image)

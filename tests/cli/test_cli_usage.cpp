@@ -67,8 +67,9 @@ TEST(CliUsage, HelpGoesToStandardOutputAndNamesEveryCommand)
         EXPECT_EQ(r.status, 0) << args.front();
         EXPECT_EQ(r.err, "") << args.front();
         EXPECT_TRUE(r.out.starts_with("Usage: qvrinfo ")) << r.out;
-        for (const char* usage : {"qvrinfo identify [--json] FILE...", "qvrinfo show [--json] NUMBER...",
-                                  "qvrinfo find [--json] NAME FORMAT", "qvrinfo list [--json]"})
+        for (const char* usage :
+             {"qvrinfo identify [--json] [--dat FILE]... [--verify] FILE...", "qvrinfo show [--json] NUMBER...",
+              "qvrinfo find [--json] NAME FORMAT", "qvrinfo list [--json]"})
             EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
     }
 }

@@ -42,6 +42,10 @@ check "" qvrinfo show ""
 check "" qvrinfo identify -- --j
 check "--json --jobs" qvrinfo scan --j
 check "--rename" qvrinfo scan ~/roms --r
+check "--dat" qvrinfo identify --d
+check "--verify" qvrinfo identify a.z64 --v
+check "--dat" qvrinfo scan --d
+check "--fixdat" qvrinfo scan --dat system.dat --f
 
 # Every command of the usage text is completed.
 commands=$("$BIN" --help | sed -n 's/^ *or: *qvrinfo \([a-z]*\) .*/\1/p')
