@@ -148,6 +148,27 @@ TEST_F(IdentifyDats, VerifyingTellsACrcCollisionFromTheListedRom)
               std::vector<std::string>{"Hashed: Alpha, rom a.z64, big-endian, but its MD5 SHA-1 differ: not this rom"});
 }
 
+// Homebrew puts anything in the first four bytes: the order found by the
+// boot code gives the big-endian form the DAT lists.
+TEST_F(IdentifyDats, AnOrderFoundByTheBootCodeMatchesTooInTheBigEndianForm)
+{
+    ImageRecipe recipe;
+    recipe.size = checked_end + 0x1000;
+    Bytes big_endian = build_big_endian(recipe);
+    big_endian[0] = 0x12;
+    big_endian[1] = 0x34;
+    big_endian[2] = 0x56;
+    big_endian[3] = 0x78;
+    Bytes swapped = big_endian;
+    reorder(swapped, Order::byte_swapped);
+    const std::string dat = put("homebrew.dat", xml_datafile("Homebrew", {{"Demo", xml_rom("demo.z64", big_endian)}}));
+    for (const Bytes& file : {big_endian, swapped}) {
+        const CliRun r = run_cli({"identify", "--dat", dat, put_file(tree_, "demo.bin", file)});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(dat_lines(r.out), std::vector<std::string>{"Homebrew: Demo, rom demo.z64, big-endian"});
+    }
+}
+
 TEST_F(IdentifyDats, JsonGivesEachImageItsDatsWithExactlyTheirKeys)
 {
     const std::string file = put_file(tree_, "a.v64", image_bytes(Order::byte_swapped));
