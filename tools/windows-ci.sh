@@ -12,6 +12,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
 
 bash tools/ensure-deps.sh windows
+JOBS=$jobs bash tools/mingw-expat.sh "$build/deps/expat"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 cmake --build "$build" -j"$jobs"
