@@ -225,7 +225,7 @@ TEST_F(Renames, GiveAnArchiveItsZipNameAndReportItUnderIt)
 {
     std::vector<qvr::ScannedFile> files;
     files.push_back(archive("renamed.zip", 0, "first archive"));
-    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files);
+    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files, walk_of(1).files);
 
     ASSERT_EQ(renames.size(), 1U);
     EXPECT_EQ(renames[0].from, tree_.path("renamed.zip"));
@@ -259,7 +259,7 @@ TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
     tree_.file("plain.z64", "plain image");
     files.push_back(
         with_images(tree_.path("plain.z64"), {image(tree_.path("plain.z64"), std::nullopt, &release(3), true)}));
-    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files);
+    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files, walk_of(5).files);
 
     ASSERT_EQ(renames.size(), 3U);
     EXPECT_EQ(renames[0].error, "");
@@ -274,6 +274,19 @@ TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
     const qvr::ScanReport report = qvr::build_scan_report(walk_of(5), std::move(files), std::move(renames));
     EXPECT_EQ(report.counts.renamed, 3U) << "second, third and two.zip keep their names";
     EXPECT_EQ(qvr::scan_exit_status(report), 2);
+}
+
+// A FIFO or device the user named is read, and reported as renamed, but
+// it is no archive file to give a name to.
+TEST_F(Renames, LeaveAFileReadAsNamedWhereItIs)
+{
+    std::vector<qvr::ScannedFile> files;
+    files.push_back(archive("named.zip", 0, "named archive"));
+    qvr::PathList listed;
+    listed.push_back(tree_.path("named.zip"), {0, qvr::ReadAs::named});
+    EXPECT_TRUE(qvr::rename_archives(files, listed).empty());
+    EXPECT_EQ(read_whole(tree_.path("named.zip")), "named archive");
+    EXPECT_TRUE(files[0]->images[0].renamed);
 }
 
 } // namespace

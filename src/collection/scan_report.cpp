@@ -124,11 +124,12 @@ Verdict verdict_of(const images::ImageReport& image)
     return *image.intact ? Verdict::intact : Verdict::modified;
 }
 
-std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files)
+std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, const PathList& listed)
 {
     std::vector<ArchiveRename> renames;
-    for (ScannedFile& file : files) {
-        if (!file || !is_single_renamed_image(*file))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ScannedFile& file = files[i];
+        if (!file || !is_single_renamed_image(*file) || listed.listed(i).read_as != ReadAs::regular)
             continue;
         ImageReport& image = file->images[0];
         ArchiveRename rename{

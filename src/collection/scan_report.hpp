@@ -68,8 +68,9 @@ struct ScanReport {
 // that zip name in its own folder, never over a name that is taken. A
 // renamed archive's report then carries the new name and is no longer
 // counted as renamed. In walk order, so of two archives that would take
-// one name the first gets it.
-std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files);
+// one name the first gets it. listed: the walk's files, one per file; only
+// regular files are renamed, never a FIFO or device the user named.
+std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, const PathList& listed);
 
 // files: the pool's results, one per file of the walk, in its order.
 ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> files,

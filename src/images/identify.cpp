@@ -145,9 +145,12 @@ FileReport identify_file(std::string_view path, WorkBuffer& work)
     return identify_opened(open_source(path), path, work);
 }
 
-FileReport identify_regular_file(std::string_view path, WorkBuffer& work)
+FileReport identify_regular_file(std::string_view path, std::uint64_t seen_size, WorkBuffer& work)
 {
-    return identify_opened(open_regular_source(path), path, work);
+    OpenedSource opened = open_regular_source(path);
+    if (opened.source && opened.source->size().value_or(0) < seen_size)
+        opened = {nullptr, shrank_message};
+    return identify_opened(std::move(opened), path, work);
 }
 
 } // namespace qvr::images

@@ -201,18 +201,32 @@ assert renames == [("/a/nba copy.zip", "/a/Nil-nj2k.zip", "file exists"),
 mv "$C/b/Mnc-rp64.zip" "$C/b/robot.zip"
 
 # --- PATHs given directly ----------------------------------------------
-scan "$C/c/pipe" >"$E2E_DIR/out" 2>&1
-[ $? = 2 ] || fail "a FIFO given as PATH is an error"
-grep -qxF "  $C/c/pipe: not a regular file or folder" "$E2E_DIR/out" || fail "FIFO as PATH: $(cat "$E2E_DIR/out")"
+# A PATH the user names is read as identify reads it: a FIFO with its
+# writer, "-" for standard input (one file, however often named).
+mkfifo "$E2E_DIR/named-pipe"
+cat "$W/bugs.v64" >"$E2E_DIR/named-pipe" &
+scan "$E2E_DIR/named-pipe" >"$E2E_DIR/out" 2>&1
+rc=$?
+wait
+[ $rc = 1 ] || fail "a FIFO given as PATH: status $rc: $(cat "$E2E_DIR/out")"
+grep -qxF "        modified           $E2E_DIR/named-pipe" "$E2E_DIR/out" || fail "FIFO as PATH: $(cat "$E2E_DIR/out")"
+grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "FIFO as PATH: $(tail -2 "$E2E_DIR/out")"
 ln -s "$C/b" "$E2E_DIR/link-to-b"
 scan "$E2E_DIR/link-to-b" "$C/b/bugs.v64" >"$E2E_DIR/out" 2>&1
 [ $? = 1 ] || fail "a link given as PATH is followed"
 grep -qF "Summary: files 3, images 3," "$E2E_DIR/out" || fail "link as PATH: $(tail -2 "$E2E_DIR/out")"
 
-# A file named "-" is that file: only identify reads standard input for it.
-mkdir "$E2E_DIR/dash" && cp "$W/bugs.v64" "$E2E_DIR/dash/-"
-(cd "$E2E_DIR/dash" && timeout 60 "$QVR_BIN" scan - </dev/null) >"$E2E_DIR/out" 2>&1
-grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "a file named - as PATH: $(tail -2 "$E2E_DIR/out")"
+# "-" is standard input, even where a file is called "-"; the JSON names it "-".
+mkdir "$E2E_DIR/dash" && cp "$W/homebrew.z64" "$E2E_DIR/dash/-"
+(cd "$E2E_DIR/dash" && cat "$W/bugs.v64" | timeout 60 "$QVR_BIN" scan - - "$C/b/bugs.v64") >"$E2E_DIR/out" 2>&1
+[ $? = 1 ] || fail "scan - status"
+grep -qxF "        modified           -" "$E2E_DIR/out" || fail "standard input as PATH: $(cat "$E2E_DIR/out")"
+grep -qF "Summary: files 2, images 2," "$E2E_DIR/out" || fail "scan - - FILE: $(tail -2 "$E2E_DIR/out")"
+timeout 60 "$QVR_BIN" scan --json - <"$W/bugs.v64" | python3 -c '
+import json, sys
+found = json.load(sys.stdin)["releases"][1]["found"]
+assert [(f["file"], f["renamed"]) for f in found] == [("-", False)], found
+' || fail "scan --json -"
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
 SLOW=$E2E_DIR/slow
