@@ -12,6 +12,7 @@
 #include "app/usage.hpp"
 #include "app/usage_error.hpp"
 #include "collection/progress.hpp"
+#include "collection/progress_terminal.hpp"
 #include "collection/scan.hpp"
 #include "collection/standard_error.hpp"
 
@@ -64,6 +65,20 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
     return parsed;
 }
 
+// Progress only where someone watches it: standard error a terminal. The
+// line is off the terminal once the scan is done, or once a signal ends it.
+ScanReport scan_with_progress(const ScanArgs& args)
+{
+    ScanOptions options{.jobs = args.jobs, .rename = args.rename};
+    if (!standard_error_is_terminal())
+        return scan_collection(args.paths, options);
+    ProgressTerminal terminal;
+    ProgressLine progress([&terminal](std::string_view bytes) { terminal.write(bytes); },
+                          [] { return ProgressLine::Clock::now(); }, standard_error_columns);
+    options.progress = &progress;
+    return scan_collection(args.paths, options);
+}
+
 } // namespace
 
 ExitStatus run_scan(const CommandContext& context)
@@ -76,13 +91,7 @@ ExitStatus run_scan(const CommandContext& context)
     if (args.paths.empty())
         throw UsageError("scan: missing path");
 
-    // Progress only where someone watches it: standard error a terminal.
-    std::optional<ProgressLine> progress;
-    auto now = [] { return ProgressLine::Clock::now(); };
-    if (standard_error_is_terminal())
-        progress.emplace(write_standard_error, now, standard_error_columns);
-    const ScanReport report = scan_collection(
-        args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
+    const ScanReport report = scan_with_progress(args);
 
     for (const ArchiveRename& rename : report.renames)
         if (!rename.error.empty())
