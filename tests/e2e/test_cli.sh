@@ -95,6 +95,10 @@ out_has "Verdict     : intact"
 [ $? = 1 ] || fail "identify - from a pipe"
 out_has "File        : -"
 out_has "Verdict     : intact"
+# "-" alone, without a command, is standard input too.
+(cd "$T/cwd" && cat "$T/a.z64" | timeout 20 "$QVR" - >"$T/out" 2>"$T/err")
+[ $? = 1 ] || fail "- without a command"
+out_has "File        : -"
 (cd "$T/cwd" && cat "$T/my game.zip" | timeout 20 "$QVR" identify - >"$T/out" 2>"$T/err")
 out_has "Verdict     : modified or damaged"
 out_lacks "Renamed"
