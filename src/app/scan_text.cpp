@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "images/escape.hpp"
+#include "images/verdict.hpp"
 
 namespace qvr {
 
@@ -47,7 +48,8 @@ void add_release_line(std::string& out, const gameinfo& release)
 void add_image_line(std::string& out, const ImageReport& image, std::string_view indent)
 {
     char verdict[32];
-    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width, verdict_text(verdict_of(image)).data());
+    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width,
+                  images::verdict_word(images::judge(image).verdict).data());
     out += indent;
     out += verdict;
     out += "  " + location(image) + '\n';
@@ -136,8 +138,13 @@ void add_errors(std::string& out, const ScanReport& report)
     if (report.errors.empty())
         return;
     add_heading(out, "Files that could not be read", report.errors.size());
-    for (const ScanError& error : report.errors)
-        out += "  " + escape_path(error.file) + ": " + error.message + '\n';
+    // The file, then the member, then the fault, as identify words them.
+    for (const ScanError& error : report.errors) {
+        out += "  " + escape_path(error.file) + ": ";
+        if (error.member)
+            out += escape_text(*error.member) + ": ";
+        out += error.message + '\n';
+    }
 }
 
 void add_summary(std::string& out, const ScanCounts& c)
@@ -152,16 +159,6 @@ void add_summary(std::string& out, const ScanCounts& c)
 }
 
 } // namespace
-
-std::string_view verdict_text(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::intact: return "intact";
-    case Verdict::modified: return "modified";
-    case Verdict::cannot_be_checked: return "cannot be checked";
-    }
-    return "cannot be checked";
-}
 
 std::string scan_report_text(const ScanReport& report)
 {

@@ -12,8 +12,6 @@
 
 namespace qvr {
 
-std::string_view verdict_text(Verdict verdict);
-
 std::string scan_report_text(const ScanReport& report);
 
 // The line for standard error about a rename that was refused.

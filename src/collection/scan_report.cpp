@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "collection/rename.hpp"
-#include "images/escape.hpp"
 #include "images/path_parts.hpp"
+#include "images/verdict.hpp"
 #include "records/catalogue.hpp"
 
 namespace qvr {
@@ -16,18 +16,10 @@ using images::FileReport;
 using images::ImageFault;
 using images::ImageReport;
 
-// Faults that leave nothing to judge: the image is only an error. A short
-// image keeps its header and is an image that cannot be checked.
-bool is_unreadable(ImageFault fault) { return fault != ImageFault::none && fault != ImageFault::too_short; }
+using images::judge;
+using images::Verdict;
 
-std::string member_error(const ImageReport& image)
-{
-    std::string message = image.error.value_or("unreadable image");
-    // The archive's own messages name the member; a length fault does not.
-    if (image.member && image.fault == ImageFault::bad_length)
-        message += " in member " + images::escape_text(*image.member);
-    return message;
-}
+bool is_unreadable(const ImageReport& image) { return judge(image).verdict == Verdict::cannot_be_read; }
 
 bool is_single_renamed_image(const FileReport& report)
 {
@@ -60,7 +52,7 @@ public:
         const auto damaged = std::find_if(file->images.begin(), file->images.end(),
                                           [](const ImageReport& i) { return i.fault == ImageFault::damaged_member; });
         if (damaged != file->images.end()) {
-            add_error(file->file, member_error(*damaged));
+            add_error(file->file, judge(*damaged).reason, damaged->member);
             return;
         }
         if (std::any_of(file->images.begin(), file->images.end(), [](const ImageReport& i) { return i.renamed; }))
@@ -79,7 +71,7 @@ public:
             if (entry.found.size() > 1)
                 ++counts.duplicates;
             if (std::any_of(entry.found.begin(), entry.found.end(),
-                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; }))
+                            [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; }))
                 ++counts.intact;
         }
         counts.missing = releases.size() - counts.have;
@@ -90,12 +82,12 @@ public:
 private:
     void add_image(ImageReport image)
     {
-        if (is_unreadable(image.fault)) {
-            add_error(image.file, member_error(image));
+        if (is_unreadable(image)) {
+            add_error(image.file, judge(image).reason, image.member);
             return;
         }
         ++report_.counts.images;
-        if (verdict_of(image) == Verdict::modified)
+        if (judge(image).verdict == Verdict::modified)
             ++report_.counts.modified;
         if (image.release == nullptr) {
             ++report_.counts.unknown;
@@ -106,23 +98,17 @@ private:
         report_.releases.at(index).found.push_back(std::move(image));
     }
 
-    void add_error(const std::string& file, const std::string& message)
+    void add_error(const std::string& file, const std::string& message,
+                   const std::optional<std::string>& member = std::nullopt)
     {
         ++report_.counts.errors;
-        report_.errors.push_back({file, message});
+        report_.errors.push_back({file, member, message});
     }
 
     ScanReport report_;
 };
 
 } // namespace
-
-Verdict verdict_of(const images::ImageReport& image)
-{
-    if (!image.intact)
-        return Verdict::cannot_be_checked;
-    return *image.intact ? Verdict::intact : Verdict::modified;
-}
 
 std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, const PathList& listed)
 {
@@ -170,7 +156,7 @@ int scan_exit_status(const ScanReport& report)
         return 2;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),
-                           [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
+                           [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; });
     };
     const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
                                              [&](const ReleaseImages& r) { return all_intact(r.found); });

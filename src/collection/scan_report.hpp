@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,6 @@ namespace qvr {
 // image, an empty file or an archive without an image, which a collection
 // holds many of; the reader's report otherwise.
 using ScannedFile = std::unique_ptr<images::FileReport>;
-
-enum class Verdict { intact, modified, cannot_be_checked };
-
-// An image's verdict: its computed checksums against its header's.
-Verdict verdict_of(const images::ImageReport& image);
 
 struct ScanCounts {
     std::size_t files = 0;      // regular files looked at
@@ -45,8 +41,9 @@ struct ReleaseImages {
 };
 
 struct ScanError {
-    std::string file;    // raw bytes
-    std::string message; // names the member where there is one; already safe to show
+    std::string file;                  // raw bytes
+    std::optional<std::string> member; // raw bytes; the member at fault inside an archive
+    std::string message;               // the fault alone; already safe to show
 };
 
 struct ArchiveRename {

@@ -6,11 +6,6 @@
 
 namespace qvr::images {
 
-std::string too_short_message(std::uint64_t size)
-{
-    return "image too short to check (" + std::to_string(size) + " bytes)";
-}
-
 void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
                     std::string_view archive_name)
 {
@@ -32,12 +27,11 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint
     if (head.size() >= boot_code_end)
         report.cic = identify_boot_chip(head);
 
+    // An image that cannot be checked still has its report: no error.
     if (!length_fits(*order, size)) {
         report.fault = ImageFault::bad_length;
-        report.error = "length does not fit " + std::string(byte_order_name(*order)) + " order";
     } else if (size < checked_end || head.size() < checked_end) {
         report.fault = ImageFault::too_short;
-        report.error = too_short_message(size);
     } else if (report.cic) {
         report.computed_crc = compute_checksum(head, *report.cic);
         report.intact = *report.computed_crc == *report.header_crc;

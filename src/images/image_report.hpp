@@ -17,6 +17,4 @@ namespace qvr::images {
 void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
                     std::string_view archive_name);
 
-std::string too_short_message(std::uint64_t size);
-
 } // namespace qvr::images

@@ -19,19 +19,19 @@ namespace {
 // megabyte of one that is not.
 constexpr std::size_t probe_size = 4096;
 
-MemberFault damaged(const std::string& what, const ZipEntry& entry)
+// The member's name is the report's to show, before the fault.
+MemberFault damaged(const std::string& what)
 {
-    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + escape_text(entry.name));
+    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what);
 }
 
 void check_readable(const ZipEntry& entry)
 {
     if (entry.flags & flag_encrypted)
-        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + escape_text(entry.name));
+        throw MemberFault(ImageFault::encrypted_member, "encrypted member");
     if (entry.method != method_stored && entry.method != method_deflated)
-        throw MemberFault(ImageFault::unsupported_member, "unsupported compression method " +
-                                                              std::to_string(entry.method) + " in member " +
-                                                              escape_text(entry.name));
+        throw MemberFault(ImageFault::unsupported_member,
+                          "unsupported compression method " + std::to_string(entry.method));
 }
 
 // The start of one member, read into the image buffer.
@@ -69,10 +69,10 @@ bool ended_within(MemberReader& reader, const MemberStart& start, std::span<std:
 void check_whole_member(const ZipEntry& entry, std::span<const std::uint8_t> data)
 {
     if (data.size() != entry.size)
-        throw damaged("size mismatch in member", entry);
+        throw damaged("size mismatch");
     const auto crc = ::crc32(0L, data.data(), static_cast<uInt>(data.size()));
     if (static_cast<std::uint32_t>(crc) != entry.crc)
-        throw damaged("CRC-32 mismatch in member", entry);
+        throw damaged("CRC-32 mismatch");
 }
 
 ImageReport fault_report(const FileReport& file, const ZipEntry& entry, const MemberFault& fault)
@@ -99,7 +99,7 @@ void check_local_header(Source& source, const ZipEntry& entry, std::uint64_t dat
 {
     std::array<std::uint8_t, local_header_size> fixed{};
     if (source.read_at(entry.local_offset, fixed) != fixed.size() || load_le32(fixed.data()) != local_header_signature)
-        throw damaged("bad local header for member", entry);
+        throw damaged("bad local header");
     const std::uint16_t name_length = load_le16(&fixed[26]);
     const std::uint16_t extra_length = load_le16(&fixed[28]);
     std::string name(name_length, '\0');
@@ -108,10 +108,10 @@ void check_local_header(Source& source, const ZipEntry& entry, std::uint64_t dat
         source.read_at(entry.local_offset + local_header_size,
                        {reinterpret_cast<std::uint8_t*>(name.data()), name.size()}) != name.size() ||
         name != entry.name)
-        throw damaged("bad local header for member", entry);
+        throw damaged("bad local header");
     data_offset = entry.local_offset + local_header_size + name_length + extra_length;
     if (data_offset > data_end || entry.compressed_size > data_end - data_offset)
-        throw damaged("truncated member", entry);
+        throw damaged("truncated member");
 }
 
 // The report of a member whose data the reader stands at, or nullopt when
@@ -125,10 +125,10 @@ std::optional<ImageReport> read_image_member(MemberReader& reader, const ZipEntr
         return std::nullopt;
     if (entry.size <= image.size()) {
         if (!ended_within(reader, start, image))
-            throw damaged("size mismatch in member", entry);
+            throw damaged("size mismatch");
         check_whole_member(entry, image.first(start.length));
     } else if (ended_within(reader, start, image)) {
-        throw damaged("size mismatch in member", entry);
+        throw damaged("size mismatch");
     }
     return image_report(report, entry, image.first(start.length), archive_name);
 }
@@ -155,10 +155,10 @@ void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_e
     std::uint64_t data_offset = 0;
     check_local_header(source, entry, data_end, data_offset);
     if (entry.method == method_stored && entry.compressed_size != entry.size)
-        throw damaged("bad sizes for member", entry);
+        throw damaged("bad sizes");
 
     Cursor cursor(source, work.input(), data_offset);
-    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size, escape_text(entry.name));
+    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size);
     const InflatedCount count(reader, report);
     if (auto image = read_image_member(reader, entry, work.image(), archive_name, report))
         report.images.push_back(std::move(*image));
@@ -235,21 +235,20 @@ std::optional<ImageReport> read_unsized_member(Cursor& cursor, MemberReader& rea
     if (whole)
         check_whole_member(entry, image.first(start.length));
     else if (produced != entry.size)
-        throw damaged("size mismatch in member", entry);
+        throw damaged("size mismatch");
     return image_report(report, entry, image.first(start.length), archive_name);
 }
 
 void identify_streamed_member(Cursor& cursor, ZipEntry& entry, std::string_view archive_name, WorkBuffer& work,
                               FileReport& report)
 {
-    const std::string shown = escape_text(entry.name);
     try {
         check_readable(entry);
         if (!entry.sizes_known && entry.method == method_stored)
             throw MemberFault(ImageFault::unsupported_member,
-                              "cannot read stored member " + shown + " of unknown size from a stream");
+                              "stored member of unknown size: a stream cannot be read past it");
         if (entry.sizes_known && entry.method == method_stored && entry.compressed_size != entry.size)
-            throw damaged("bad sizes for member", entry);
+            throw damaged("bad sizes");
     } catch (const MemberFault&) {
         // With its size known the member can be passed over; without, the
         // caller stops here.
@@ -258,7 +257,7 @@ void identify_streamed_member(Cursor& cursor, ZipEntry& entry, std::string_view 
         throw;
     }
     MemberReader reader(cursor, entry.method == method_deflated,
-                        entry.sizes_known ? std::optional(entry.compressed_size) : std::nullopt, shown);
+                        entry.sizes_known ? std::optional(entry.compressed_size) : std::nullopt);
     const InflatedCount count(reader, report);
     std::optional<ImageReport> image;
     if (entry.sizes_known) {

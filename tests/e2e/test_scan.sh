@@ -141,23 +141,23 @@ had = {r["number"]: [(f["file"][len(root):], f["member"], f["intact"], f["rename
        for r in releases if r["found"]}
 assert had == {
     572: [("/a/Nil-nj2k.zip", "nj2k.z64", False, False), ("/a/nba copy.zip", "nba.z64", False, True)],
-    573: [("/b/bugs.v64", None, False, False)],
-    574: [("/b/edge-short.z64", None, None, False)],
+    573: [("/b/bugs.v64", None, False, None)],
+    574: [("/b/edge-short.z64", None, None, None)],
     578: [("/b/robot.zip", "robot.n64", False, True)],
     580: [("/c/dracula.zip", "dracula.z64", False, True)],
 }, had
 bugs = releases[1]["found"][0]
 assert bugs["byte_order"] == "byte-swapped" and bugs["release"]["number"] == 573, bugs
 assert bugs["header_crc"] == ["8F12C096", "45DC17E1"], bugs
-image_keys = {"file", "member", "error", "byte_order", "size", "title", "game_code", "version", "header_crc",
+image_keys = {"file", "member", "renamed", "error", "byte_order", "size", "title", "game_code", "version", "header_crc",
               "cic", "computed_crc", "intact", "release"}
-assert set(bugs) == image_keys | {"renamed"}, set(bugs)
+assert set(bugs) == image_keys, set(bugs)
 assert [(u["file"][len(root):], u["member"]) for u in doc["unknown"]] == [
     ("/c/demo.zip", "demo.z64"), ("/c/homebrew.z64", None), ("/esc\x1b[31m.z64", None)], doc["unknown"]
 assert all(set(u) == image_keys and u["intact"] is True for u in doc["unknown"])
-want_errors = [{"file": root + "/c/broken.zip", "error": "damaged archive: truncated"}]
+want_errors = [{"file": root + "/c/broken.zip", "member": None, "error": "damaged archive: truncated"}]
 if errors == 2:
-    want_errors.append({"file": root + "/c/locked.z64", "error": "permission denied"})
+    want_errors.append({"file": root + "/c/locked.z64", "member": None, "error": "permission denied"})
 assert doc["errors"] == want_errors, doc["errors"]
 assert doc["renames"] == []
 PY
@@ -225,7 +225,7 @@ grep -qF "Summary: files 2, images 2," "$E2E_DIR/out" || fail "scan - - FILE: $(
 timeout 60 "$QVR_BIN" scan --json - <"$W/bugs.v64" | python3 -c '
 import json, sys
 found = json.load(sys.stdin)["releases"][1]["found"]
-assert [(f["file"], f["renamed"]) for f in found] == [("-", False)], found
+assert [(f["file"], f["renamed"]) for f in found] == [("-", None)], found
 ' || fail "scan --json -"
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
