@@ -193,7 +193,8 @@ TEST_F(ScanJson, NamesThatAreNotUtf8AreEscapedIntoValidStrings)
     EXPECT_EQ(files[0], tree_.path("bad\\xFF.z64"));
 }
 
-TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
+// With --json nothing goes to standard error: a refusal is in renames alone.
+TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndNothingGoesToStandardError)
 {
     const json report = scan({"--rename"});
     EXPECT_EQ(
@@ -204,8 +205,9 @@ TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
     EXPECT_EQ(report["releases"][3]["found"][0]["file"], tree_.path("b/Mnc-rp64.zip"));
     EXPECT_EQ(report["releases"][3]["found"][0]["renamed"], false);
     EXPECT_EQ(report["summary"]["renamed"], 1);
-    EXPECT_EQ(err_, "qvrinfo: cannot rename " + tree_.path("a/nba copy.zip") + " to " + tree_.path("a/Nil-nj2k.zip") +
-                        ": file exists\n");
+    EXPECT_EQ(report["summary"]["errors"], 2) << "the damaged archive and the refusal";
+    EXPECT_EQ(report["errors"].size(), 1U) << "the refusal is in renames only";
+    EXPECT_EQ(err_, "");
     EXPECT_EQ(access(tree_.path("b/Mnc-rp64.zip").c_str(), F_OK), 0);
     EXPECT_EQ(status_, qvr::ExitStatus::failed);
 }

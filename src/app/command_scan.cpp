@@ -93,9 +93,6 @@ ExitStatus run_scan(const CommandContext& context)
 
     const ScanReport report = scan_with_progress(args);
 
-    for (const ArchiveRename& rename : report.renames)
-        if (!rename.error.empty())
-            context.err.write(rename_refusal_text(rename));
     if (args.json)
         context.out.line(json_text(scan_report_json(report)));
     else

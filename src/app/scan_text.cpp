@@ -57,9 +57,10 @@ void add_image_line(std::string& out, const ImageReport& image, std::string_view
 
 void add_had(std::string& out, const ScanReport& report)
 {
-    add_heading(out, "Releases had", report.counts.have);
+    // An empty section is left out, as every other is; the summary has its count.
     if (report.counts.have == 0)
-        out += "  none\n";
+        return;
+    add_heading(out, "Releases had", report.counts.have);
     for (const ReleaseImages& entry : report.releases) {
         if (entry.found.empty())
             continue;
@@ -71,9 +72,9 @@ void add_had(std::string& out, const ScanReport& report)
 
 void add_missing(std::string& out, const ScanReport& report)
 {
-    add_heading(out, "Missing releases", report.counts.missing);
     if (report.counts.missing == 0)
-        out += "  none\n";
+        return;
+    add_heading(out, "Missing releases", report.counts.missing);
     for (const ReleaseImages& entry : report.releases)
         if (entry.found.empty())
             add_release_line(out, *entry.release);
@@ -124,6 +125,18 @@ void add_renames_done(std::string& out, const ScanReport& report)
             out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + '\n';
 }
 
+void add_renames_refused(std::string& out, const ScanReport& report)
+{
+    const auto refused = static_cast<std::size_t>(std::count_if(
+        report.renames.begin(), report.renames.end(), [](const ArchiveRename& r) { return !r.error.empty(); }));
+    if (refused == 0)
+        return;
+    add_heading(out, "Renames refused", refused);
+    for (const ArchiveRename& rename : report.renames)
+        if (!rename.error.empty())
+            out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + ": " + rename.error + '\n';
+}
+
 void add_unknown(std::string& out, const ScanReport& report)
 {
     if (report.unknown.empty())
@@ -167,16 +180,11 @@ std::string scan_report_text(const ScanReport& report)
     add_missing(out, report);
     add_renamed(out, report);
     add_renames_done(out, report);
+    add_renames_refused(out, report);
     add_unknown(out, report);
     add_errors(out, report);
     add_summary(out, report.counts);
     return out;
-}
-
-std::string rename_refusal_text(const ArchiveRename& rename)
-{
-    return "qvrinfo: cannot rename " + images::escape_path(rename.from) + " to " + images::escape_path(rename.to) +
-           ": " + rename.error + '\n';
 }
 
 } // namespace qvr

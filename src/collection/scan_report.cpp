@@ -75,6 +75,8 @@ public:
                 ++counts.intact;
         }
         counts.missing = releases.size() - counts.have;
+        counts.errors += static_cast<std::size_t>(
+            std::count_if(renames.begin(), renames.end(), [](const ArchiveRename& r) { return !r.error.empty(); }));
         report_.renames = std::move(renames);
         return std::move(report_);
     }
@@ -150,9 +152,7 @@ ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> fi
 
 int scan_exit_status(const ScanReport& report)
 {
-    const bool refused = std::any_of(report.renames.begin(), report.renames.end(),
-                                     [](const ArchiveRename& r) { return !r.error.empty(); });
-    if (report.counts.errors > 0 || refused)
+    if (report.counts.errors > 0) // a rename refused among them
         return 2;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),

@@ -31,7 +31,7 @@ struct ScanCounts {
     std::size_t renamed = 0;    // archives of a release under another name than its zip name
     std::size_t modified = 0;   // images whose computed checksums differ from their header's
     std::size_t unknown = 0;    // images whose header pair is no release's
-    std::size_t errors = 0;     // files, folders and members that could not be read
+    std::size_t errors = 0;     // files, folders and members that could not be read, and renames refused
     bool operator==(const ScanCounts&) const = default;
 };
 

@@ -175,11 +175,13 @@ cmp -s "$E2E_DIR/listing" <(listing) || fail "a scan without --rename changed th
 scan --rename "$C" >"$E2E_DIR/out" 2>"$E2E_DIR/err"
 rc=$?
 [ $rc = 2 ] || fail "--rename status $rc, expected 2 (renames refused)"
-want_err="qvrinfo: cannot rename $C/a/nba copy.zip to $C/a/Nil-nj2k.zip: file exists
-qvrinfo: cannot rename $C/c/dracula.zip to $C/c/Mnc-admg.zip: file exists"
-[ "$(cat "$E2E_DIR/err")" = "$want_err" ] || fail "refusals: $(cat "$E2E_DIR/err")"
+[ -s "$E2E_DIR/err" ] && fail "standard error with --rename: $(cat "$E2E_DIR/err")"
 expect_section "Archives given their release names" "Archives given their release names (1):
   $C/b/robot.zip -> $C/b/Mnc-rp64.zip"
+expect_section "Renames refused" "Renames refused (2):
+  $C/a/nba copy.zip -> $C/a/Nil-nj2k.zip: file exists
+  $C/c/dracula.zip -> $C/c/Mnc-admg.zip: file exists"
+grep -qF "unknown 3, errors $((errors + 2))" "$E2E_DIR/out" || fail "refusals not counted: $(tail -1 "$E2E_DIR/out")"
 grep -qxF "        modified           $C/b/Mnc-rp64.zip (robot.n64)" "$E2E_DIR/out" || fail "not shown under its new name"
 grep -qF "renamed 2," "$E2E_DIR/out" || fail "the renamed archive still counted"
 [ -e "$C/b/robot.zip" ] && fail "robot.zip still there"
@@ -190,7 +192,7 @@ checksums | cmp -s "$E2E_DIR/before" - || fail "a file other than the renamed on
 mv "$C/b/Mnc-rp64.zip" "$C/b/robot.zip" # as it was, for what follows
 
 # JSON lists the renames, done and refused.
-scan --rename --json "$C" 2>/dev/null | python3 -c '
+scan --rename --json "$C" 2>"$E2E_DIR/err" | python3 -c '
 import json, sys
 root = sys.argv[1]
 renames = [(r["from"][len(root):], r["to"][len(root):], r["error"]) for r in json.load(sys.stdin)["renames"]]
@@ -198,6 +200,7 @@ assert renames == [("/a/nba copy.zip", "/a/Nil-nj2k.zip", "file exists"),
                    ("/b/robot.zip", "/b/Mnc-rp64.zip", None),
                    ("/c/dracula.zip", "/c/Mnc-admg.zip", "file exists")], renames
 ' "$C" || fail "JSON renames"
+[ -s "$E2E_DIR/err" ] && fail "standard error with --rename --json: $(cat "$E2E_DIR/err")"
 mv "$C/b/Mnc-rp64.zip" "$C/b/robot.zip"
 
 # --- PATHs given directly ----------------------------------------------
