@@ -3,6 +3,7 @@
 // without a command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/cli_run.hpp"
@@ -85,6 +86,36 @@ TEST(CliUsage, HelpGoesToStandardOutputAndNamesEveryCommand)
                                   "qvrinfo find [--json] NAME FORMAT", "qvrinfo list [--json]"})
             EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
     }
+}
+
+// Where a line's description starts: after the first run of blanks that
+// follows the line's own text; npos for a line that has none.
+std::size_t description_start(const std::string& line)
+{
+    const std::size_t from = line.starts_with("  or:  ") ? 7 : 1;
+    const std::size_t gap = line.find("  ", from);
+    return gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+}
+
+TEST(CliUsage, HelpFitsEightyColumnsWithOneColumnForTheDescriptions)
+{
+    const std::vector<std::string> lines = lines_of(run_cli({"--help"}).out);
+    std::size_t described = 0;
+    for (const std::string& line : lines) {
+        EXPECT_LT(line.size(), 80U) << line;
+        if (line.empty())
+            break; // the synopses end here; the options follow
+        const std::size_t start = description_start(line);
+        if (start != std::string::npos) {
+            EXPECT_EQ(start, 24U) << line;
+            ++described;
+        }
+    }
+    EXPECT_GE(described, 7U) << "the dialogue's line and each command's";
+    const auto options = std::find(lines.begin(), lines.end(), "Options:");
+    ASSERT_NE(options, lines.end());
+    for (auto it = options + 1; it != lines.end() && !it->empty(); ++it)
+        EXPECT_EQ(description_start(*it), 24U) << *it;
 }
 
 TEST(CliUsage, VersionIsTheNameAndNumber)
