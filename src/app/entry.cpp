@@ -23,7 +23,7 @@ int run_dialogue()
         device = open_system_device();
     } catch (const SetupError& e) {
         std::fprintf(stderr, "qvrinfo: %s\n", e.what());
-        return setup_failed_status;
+        return system::status_code(system::ExitStatus::failed);
     }
     Console console(*device);
     Program program(console);
@@ -39,7 +39,7 @@ int run_tool(int argc, char** argv)
     // Files dropped on the program's icon, or any command, in a console
     // made for this run alone: the window would close with the report.
     hold_console_for_reading();
-    return status_code(result.status);
+    return system::status_code(result.status);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ CommandLineResult run_on_streams(std::span<char* const> argv, std::FILE* out_fil
         const int error = errno;
         err.write("qvrinfo: cannot write the output: ");
         err.line(std::strerror(error));
-        result.status = ExitStatus::output_failed;
+        result.status = system::ExitStatus::output_failed;
     }
     (void)err.flush();
     return result;

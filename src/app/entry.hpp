@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <span>
 
-#include "app/command_line.hpp"
-#include "app/output.hpp"
+#include "cli/command_line.hpp"
+#include "reports/output.hpp"
 
 namespace qvr {
-
-// Exit status when the terminal handling cannot be set up.
-inline constexpr int setup_failed_status = 2;
 
 // Runs the program on its standard input and output and returns its exit
 // status (or ends the process by the signal that ended it): the dialogue
@@ -25,7 +22,7 @@ CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output
 // The command line on two C streams, with the status the process ends
 // with: a failed write of the output is named on err ("qvrinfo: cannot
 // write the output: No space left on device") and ends with
-// ExitStatus::output_failed, whatever the command found.
+// system::ExitStatus::output_failed, whatever the command found.
 CommandLineResult run_on_streams(std::span<char* const> argv, std::FILE* out, std::FILE* err);
 
 } // namespace qvr

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "collection/rename.hpp"
-#include "images/path_parts.hpp"
 #include "images/verdict.hpp"
 #include "records/catalogue.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr {
 
@@ -121,7 +121,7 @@ std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, cons
             continue;
         ImageReport& image = file->images[0];
         ArchiveRename rename{
-            file->file, std::string(images::folder_part(file->file)).append(image.release->zipname), {}};
+            file->file, std::string(system::folder_part(file->file)).append(image.release->zipname), {}};
         rename.error = rename_no_replace(rename.from, rename.to).error;
         if (rename.error.empty()) {
             file->file = rename.to;
@@ -150,17 +150,17 @@ ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> fi
     return builder.finish(std::move(renames));
 }
 
-int scan_exit_status(const ScanReport& report)
+system::ExitStatus scan_exit_status(const ScanReport& report)
 {
     if (report.counts.errors > 0) // a rename refused among them
-        return 2;
+        return system::ExitStatus::failed;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),
                            [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; });
     };
     const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
                                              [&](const ReleaseImages& r) { return all_intact(r.found); });
-    return releases_intact && report.unknown.empty() ? 0 : 1;
+    return releases_intact && report.unknown.empty() ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
 }
 
 } // namespace qvr

@@ -6,10 +6,10 @@
 
 #include <zlib.h>
 
-#include "images/escape.hpp"
 #include "images/identify.hpp"
 #include "images/image_report.hpp"
 #include "images/member_reader.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::images {
 
@@ -95,7 +95,8 @@ ImageReport image_report(const FileReport& file, const ZipEntry& entry, std::spa
     return image;
 }
 
-void check_local_header(Source& source, const ZipEntry& entry, std::uint64_t data_end, std::uint64_t& data_offset)
+void check_local_header(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
+                        std::uint64_t& data_offset)
 {
     std::array<std::uint8_t, local_header_size> fixed{};
     if (source.read_at(entry.local_offset, fixed) != fixed.size() || load_le32(fixed.data()) != local_header_signature)
@@ -146,8 +147,8 @@ private:
     FileReport& report_;
 };
 
-void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_end, std::string_view archive_name,
-                     WorkBuffer& work, FileReport& report)
+void identify_member(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
+                     std::string_view archive_name, WorkBuffer& work, FileReport& report)
 {
     if (entry.size == 0 && entry.compressed_size == 0)
         return; // a folder or an empty file: no image
@@ -196,7 +197,7 @@ ZipEntry read_local_header(Cursor& cursor)
         stream_truncated();
     if ((entry.size == 0xFFFFFFFF || entry.compressed_size == 0xFFFFFFFF) && !apply_zip64_extra(extra, entry, false))
         throw ArchiveFault(FileOutcome::damaged,
-                           "damaged archive: bad local header for member " + escape_text(entry.name));
+                           "damaged archive: bad local header for member " + system::escape_text(entry.name));
     if (entry.flags & flag_data_descriptor) {
         // The sizes follow the data, 64-bit when the header has a ZIP64 field.
         entry.sizes_known = false;
@@ -285,7 +286,7 @@ void identify_streamed_member(Cursor& cursor, ZipEntry& entry, std::string_view 
 
 } // namespace
 
-void identify_zip_members(Source& source, const ZipDirectory& directory, std::string_view archive_name,
+void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
                           WorkBuffer& work, FileReport& report)
 {
     for (const ZipEntry& entry : directory.entries) {

@@ -10,7 +10,7 @@
 
 #include "collection/progress.hpp"
 #include "collection/progress_terminal.hpp"
-#include "collection/standard_error.hpp"
+#include "system/standard_error.hpp"
 
 namespace qvr {
 
@@ -120,7 +120,7 @@ void ProgressTerminal::write(std::string_view bytes)
     const bool clear = bytes == progress_clear;
     if (!clear)
         line_drawn = 1;
-    write_standard_error(bytes);
+    system::write_standard_error(bytes);
     if (clear)
         line_drawn = 0;
 }

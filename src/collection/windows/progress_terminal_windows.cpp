@@ -7,7 +7,7 @@
 
 #include "collection/progress.hpp"
 #include "collection/progress_terminal.hpp"
-#include "collection/standard_error.hpp"
+#include "system/standard_error.hpp"
 
 namespace qvr {
 
@@ -19,7 +19,7 @@ std::atomic<bool> line_drawn{false};
 BOOL WINAPI clear_then_pass_on(DWORD /*event*/)
 {
     if (line_drawn.exchange(false))
-        write_standard_error(progress_clear);
+        system::write_standard_error(progress_clear);
     return FALSE; // the next handler, at last the system's, ends the program
 }
 
@@ -44,7 +44,7 @@ void ProgressTerminal::write(std::string_view bytes)
     const bool clear = bytes == progress_clear;
     if (!clear)
         line_drawn = true;
-    write_standard_error(bytes);
+    system::write_standard_error(bytes);
     if (clear)
         line_drawn = false;
 }
