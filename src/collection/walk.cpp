@@ -136,7 +136,7 @@ private:
         stack.push_back({std::move(path), std::move(listing.entries)});
     }
 
-    void add_file(const std::string& path, const FileId& id, ListedFile listed)
+    void add_file(const std::string& path, const FileId& id, ListedFile facts)
     {
         for (auto& [given_id, listed] : given_files_) {
             if (given_id == id) {
@@ -145,7 +145,7 @@ private:
                 listed = true;
             }
         }
-        result_.files.push_back(path, listed);
+        result_.files.push_back(path, facts);
     }
 
     void add_error(const std::string& path, const std::string& message)

@@ -47,7 +47,8 @@ ImageFacts prepare_image(const images::ImageReport& image)
 system::ExitStatus image_status(const images::ImageReport& image, const images::Judgement& judgement)
 {
     switch (judgement.verdict) {
-    case images::Verdict::intact: return image.release != nullptr ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
+    case images::Verdict::intact:
+        return image.release != nullptr ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
     case images::Verdict::cannot_be_read: return system::ExitStatus::failed;
     default: return system::ExitStatus::not_all_found;
     }

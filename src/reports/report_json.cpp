@@ -1,8 +1,8 @@
 #include "reports/report_json.hpp"
 
+#include "records/hex8.hpp"
 #include "reports/image_facts.hpp"
 #include "system/escape.hpp"
-#include "records/hex8.hpp"
 
 namespace qvr {
 

@@ -1,11 +1,9 @@
 // POSIX: the ending signals and Ctrl-Z clear the line through handlers that
 // write the clear with write(2) alone, which a handler may call.
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <vector>
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "collection/progress.hpp"
@@ -63,7 +61,7 @@ extern "C" void clear_then_stop(int number)
     sigemptyset(&stop.sa_mask);
     stop.sa_handler = SIG_DFL;
     ::sigaction(number, &stop, &kept);
-    ::raise(number); // stops here, until the continue
+    ::kill(::getpid(), number); // stops here, until the continue
     ::sigaction(number, &kept, nullptr);
     errno = saved_errno;
 }

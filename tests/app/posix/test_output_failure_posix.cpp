@@ -44,6 +44,7 @@ TEST(CliOutputFailure, IsNamedOnStandardErrorAndEndsWithStatusThree)
         std::vector<std::string> storage = {"qvrinfo"};
         storage.insert(storage.end(), c.args.begin(), c.args.end());
         std::vector<char*> argv;
+        argv.reserve(storage.size());
         for (std::string& arg : storage)
             argv.push_back(arg.data());
 
