@@ -68,7 +68,7 @@ std::string usage_text()
     text += "\nOptions:\n";
     add_entry(text, "  --json",
               "one JSON document on standard output, errors included; nothing on standard "
-              "error but a usage error");
+              "error but a usage error or a failed write");
     add_entry(text, "  -j, --jobs N", "scan: share the work among N threads (default: the cores)");
     add_entry(text, "  --rename", "scan: give renamed archives their release names back, never replacing a file");
     add_entry(text, "  --", "ends the options: what follows is an operand");

@@ -271,6 +271,7 @@ TEST(OneVerdict, IdentifyAndScanJudgeEachImageAlike)
             EXPECT_TRUE(object.at("byte_order").is_null());
             ASSERT_EQ(document.at("errors").size(), 1U);
             EXPECT_EQ(document.at("errors")[0].at("error"), object.at("error"));
+            EXPECT_EQ(document.at("errors")[0].at("member"), "m.z64");
             continue;
         }
         EXPECT_EQ(text.err, "");
