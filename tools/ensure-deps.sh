@@ -2,14 +2,16 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake, zlib and nlohmann-json
+#   ensure-deps.sh build   - compiler, CMake, zlib, OpenSSL's libcrypto and
+#                            nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib
 #                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, OpenSSL's
+#                            libcrypto (the verifying reference), valgrind,
 #                            strace and GNU time; without the last three
 #                            the benchmarks leave out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
@@ -24,6 +26,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+[ -f /usr/include/openssl/sha.h ] || missing+=(libssl-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
@@ -39,6 +42,7 @@ if [ "$mode" = bench ]; then
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
   command -v zip >/dev/null 2>&1 || missing+=(zip)
+  [ -f /usr/include/openssl/evp.h ] || missing+=(libssl-dev)
   [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
@@ -81,6 +85,6 @@ echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
   command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
-    command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
+    [ -f /usr/include/openssl/evp.h ] && command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1

@@ -8,6 +8,7 @@ Judgement judge(const ImageReport& image)
 {
     switch (image.fault) {
     case ImageFault::damaged_member:
+    case ImageFault::crc_mismatch:
     case ImageFault::encrypted_member:
     case ImageFault::unsupported_member: return {Verdict::cannot_be_read, image.error.value_or("cannot be read")};
     case ImageFault::bad_length:

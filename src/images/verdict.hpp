@@ -14,7 +14,7 @@ enum class Verdict {
     intact,            // the computed checksums equal the header's
     modified,          // they differ: the image was modified or damaged
     cannot_be_checked, // too short, a length that does not fit its byte order, or an unknown boot chip
-    cannot_be_read,    // an archive member that is damaged, encrypted or of a method not supported
+    cannot_be_read, // an archive member that is damaged (its CRC-32 included), encrypted or of a method not supported
 };
 
 struct Judgement {
