@@ -2,8 +2,8 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake, zlib, expat, OpenSSL's
-#                            libcrypto and nlohmann-json
+#   ensure-deps.sh build   - compiler, CMake, zlib, OpenSSL's libcrypto,
+#                            expat and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib

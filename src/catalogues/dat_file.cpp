@@ -50,13 +50,13 @@ public:
         const std::size_t got = reader_.read(out);
         if (got == 0) {
             if (produced_ != entry_.size || crc_ != entry_.crc)
-                throw DatError("", "damaged archive: " + std::string(produced_ != entry_.size ? "size" : "CRC-32") +
-                                       " mismatch in member " + system::escape_text(entry_.name));
+                throw DatError("", std::string("damaged archive: ") + (produced_ != entry_.size ? "size" : "CRC-32") +
+                                       " mismatch");
             return 0;
         }
         produced_ += got;
         if (produced_ > entry_.size)
-            throw DatError("", "damaged archive: size mismatch in member " + system::escape_text(entry_.name));
+            throw DatError("", "damaged archive: size mismatch");
         crc_ = static_cast<std::uint32_t>(::crc32(crc_, out.data(), static_cast<uInt>(got)));
         return got;
     }
@@ -105,11 +105,11 @@ std::uint64_t member_data_offset(Source& source, const images::ZipEntry& entry, 
     std::array<std::uint8_t, images::local_header_size> fixed{};
     if (source.read_at(entry.local_offset, fixed) != fixed.size() ||
         images::load_le32(fixed.data()) != images::local_header_signature)
-        throw DatError("", "damaged archive: bad local header for member " + system::escape_text(entry.name));
+        throw DatError("", "damaged archive: bad local header");
     const std::uint64_t offset =
         entry.local_offset + images::local_header_size + images::load_le16(&fixed[26]) + images::load_le16(&fixed[28]);
     if (offset > data_end || entry.compressed_size > data_end - offset)
-        throw DatError("", "damaged archive: truncated member " + system::escape_text(entry.name));
+        throw DatError("", "damaged archive: truncated member");
     return offset;
 }
 
@@ -117,8 +117,7 @@ Catalogue read_member(Source& source, const images::ZipDirectory& directory, con
 {
     std::vector<std::uint8_t> buffer(64 * 1024);
     images::Cursor cursor(source, buffer, member_data_offset(source, entry, directory.data_end));
-    images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size,
-                                system::escape_text(entry.name));
+    images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size);
     MemberInput input(reader, entry);
     return read_dat(input);
 }

@@ -9,6 +9,7 @@
 #include "collection/dat_rename.hpp"
 #include "collection/dat_scan_report.hpp"
 #include "collection/progress.hpp"
+#include "collection/progress_terminal.hpp"
 #include "collection/scan.hpp"
 #include "reports/dat_scan_json.hpp"
 #include "reports/dat_scan_text.hpp"
@@ -66,20 +67,21 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         return system::ExitStatus::failed;
     }
 
-    // Progress only where someone watches it: standard error a terminal.
+    // Progress only where someone watches it: standard error a terminal. The
+    // line is off the terminal once the scan is done, or once a signal ends it.
+    std::optional<ProgressTerminal> terminal;
     std::optional<ProgressLine> progress;
-    auto now = [] { return ProgressLine::Clock::now(); };
-    if (system::standard_error_is_terminal())
-        progress.emplace(system::write_standard_error, now, system::standard_error_columns);
+    if (system::standard_error_is_terminal()) {
+        terminal.emplace();
+        progress.emplace([&terminal](std::string_view bytes) { terminal->write(bytes); },
+                         [] { return ProgressLine::Clock::now(); }, system::standard_error_columns);
+    }
     ScanOptions options{.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr};
     // Without a DAT, --verify checks every archive whole against the
     // built-in catalogue's report.
     if (dats->empty()) {
         options.digests = digest_request(args.dats, *dats, true);
         const ScanReport report = scan_collection(args.paths, options);
-        for (const ArchiveRename& rename : report.renames)
-            if (!rename.error.empty())
-                context.err.write(rename_refusal_text(rename));
         if (args.json)
             context.out.line(json_text(scan_report_json(report)));
         else
@@ -97,9 +99,6 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         renames = rename_to_dat_names(read.files, *dats, args.dats.verify);
     const DatScanReport report =
         build_dat_scan_report(read.walk, std::move(read.files), *dats, args.dats.verify, std::move(renames));
-    for (const ArchiveRename& rename : report.renames)
-        if (!rename.error.empty())
-            context.err.write(rename_refusal_text(rename));
     if (args.json)
         context.out.line(json_text(dat_scan_report_json(report, *dats, args.dats.verify)));
     else

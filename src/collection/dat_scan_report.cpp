@@ -1,10 +1,11 @@
 #include "collection/dat_scan_report.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "catalogues/image_match.hpp"
-#include "system/escape.hpp"
+#include "images/verdict.hpp"
 
 namespace qvr {
 
@@ -12,18 +13,6 @@ namespace {
 
 using images::ImageFault;
 using images::ImageReport;
-
-// As the scan's own report counts them: a short image keeps its header and
-// is an image; any other fault leaves only an error.
-bool is_unreadable(ImageFault fault) { return fault != ImageFault::none && fault != ImageFault::too_short; }
-
-std::string member_error(const ImageReport& image)
-{
-    std::string message = image.error.value_or("unreadable image");
-    if (image.member && image.fault == ImageFault::bad_length)
-        message += " in member " + system::escape_text(*image.member);
-    return message;
-}
 
 bool is_damaged(const ImageReport& image)
 {
@@ -37,9 +26,10 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
                                     std::vector<ArchiveRename> renames)
 {
     DatScanReport report;
-    const auto add_error = [&](const std::string& file, const std::string& message) {
+    const auto add_error = [&](const std::string& file, const std::string& message,
+                               const std::optional<std::string>& member = std::nullopt) {
         ++report.counts.errors;
-        report.errors.push_back({file, message});
+        report.errors.push_back({file, member, message});
     };
     std::size_t next_walk_error = 0;
     // Walk errors take their place between the files, so errors stay in walk order.
@@ -61,12 +51,15 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
         // One bad member makes the archive damaged, its other members with it.
         const auto damaged = std::ranges::find_if(file->images, is_damaged);
         if (damaged != file->images.end()) {
-            add_error(file->file, member_error(*damaged));
+            add_error(file->file, images::judge(*damaged).reason, damaged->member);
             continue;
         }
         for (ImageReport& image : file->images) {
-            if (is_unreadable(image.fault) || !image.digests)
-                add_error(image.file, member_error(image));
+            const images::Judgement judgement = images::judge(image);
+            if (judgement.verdict == images::Verdict::cannot_be_read)
+                add_error(image.file, judgement.reason, image.member);
+            else if (!image.digests)
+                add_error(image.file, "not read to its end", image.member);
             else
                 report.images.push_back(std::move(image));
         }
@@ -103,14 +96,16 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
     report.tallies.reserve(dats.size());
     for (std::size_t d = 0; d < dats.size(); ++d)
         report.tallies.emplace_back(dats[d].catalogue, findings[d]);
+    // A refused rename is an error of the scan, as without --dat.
+    report.counts.errors += static_cast<std::size_t>(
+        std::ranges::count_if(renames, [](const ArchiveRename& r) { return !r.error.empty(); }));
     report.renames = std::move(renames);
     return report;
 }
 
 system::ExitStatus dat_scan_exit_status(const DatScanReport& report)
 {
-    const bool refused = std::ranges::any_of(report.renames, [](const ArchiveRename& r) { return !r.error.empty(); });
-    if (report.counts.errors != 0 || refused)
+    if (report.counts.errors != 0)
         return system::ExitStatus::failed;
     if (report.counts.unlisted != 0 || report.bad_dumps)
         return system::ExitStatus::not_all_found;

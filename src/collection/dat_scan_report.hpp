@@ -20,7 +20,7 @@ struct DatScanCounts {
     std::size_t files = 0;    // regular files looked at
     std::size_t images = 0;   // images read
     std::size_t unlisted = 0; // images no loaded catalogue lists
-    std::size_t errors = 0;   // files, folders and members that could not be read
+    std::size_t errors = 0;   // files, folders and members that could not be read, renames refused
 };
 
 struct DatScanReport {
@@ -41,7 +41,7 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
 
 // ok when every image read is listed as a good dump; not_all_found when one
 // is not, or only as a bad dump; failed when anything could not be read or
-// a rename was refused. Missing games are no fault.
+// a rename was refused (an error). Missing games are no fault.
 system::ExitStatus dat_scan_exit_status(const DatScanReport& report);
 
 } // namespace qvr

@@ -8,10 +8,14 @@
 
 namespace qvr {
 
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
-                      const std::optional<images::DigestRequest>& digests)
+ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+                      std::atomic<std::uint64_t>& bytes_read, const std::optional<images::DigestRequest>& digests)
 {
-    images::FileReport report = images::identify_regular_file(path, work, digests);
+    const std::string_view path = files[index];
+    const ListedFile& listed = files.listed(index);
+    images::FileReport report = listed.read_as == ReadAs::named
+                                    ? images::identify_file(path, work, digests)
+                                    : images::identify_regular_file(path, listed.size, work, digests);
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:
@@ -33,7 +37,7 @@ ReadCollection read_collection(std::span<const std::string> paths, const ScanOpt
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
     auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files[index], *buffer, bytes_read, options.digests);
+        return scan_file(walk.files, index, *buffer, bytes_read, options.digests);
     };
     std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
     if (options.progress != nullptr)
@@ -46,7 +50,7 @@ ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions
     ReadCollection read = read_collection(paths, options);
     std::vector<ArchiveRename> renames;
     if (options.rename)
-        renames = rename_archives(read.files);
+        renames = rename_archives(read.files, read.walk.files);
     return build_scan_report(read.walk, std::move(read.files), std::move(renames));
 }
 

@@ -11,6 +11,7 @@
 
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
+#include "collection/walk.hpp"
 #include "images/digests.hpp"
 #include "images/work_buffer.hpp"
 
@@ -25,9 +26,11 @@ struct ScanOptions {
     std::optional<images::DigestRequest> digests{};
 };
 
-// One file, read in the worker's buffer; what it read is added to
-// bytes_read for the progress line.
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
+// The walk's file at index, read in the worker's buffer and held to what
+// the walk saw of it; what it read is added to bytes_read for the progress
+// line.
+ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+                      std::atomic<std::uint64_t>& bytes_read,
                       const std::optional<images::DigestRequest>& digests = std::nullopt);
 
 // The walk and every file of it read, in walk order, with the progress line.

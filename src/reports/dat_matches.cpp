@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "images/verdict.hpp"
 #include "reports/image_facts.hpp"
 
 namespace qvr {
@@ -32,10 +33,10 @@ bool listed_as_good(const DatMatches& matches)
 
 system::ExitStatus dat_status(const images::ImageReport& image, const DatMatches& matches)
 {
-    const ImageFacts facts = prepare_image(image);
-    if (facts.verdict == Verdict::unread)
-        return facts.status;
-    if (!listed_as_good(matches) || facts.verdict == Verdict::modified)
+    const images::Verdict verdict = images::judge(image).verdict;
+    if (verdict == images::Verdict::cannot_be_read)
+        return system::ExitStatus::failed;
+    if (!listed_as_good(matches) || verdict == images::Verdict::modified)
         return system::ExitStatus::not_all_found;
     return system::ExitStatus::ok;
 }

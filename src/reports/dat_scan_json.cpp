@@ -67,7 +67,9 @@ json dat_scan_report_json(const DatScanReport& report, std::span<const catalogue
         unlisted.push_back(image_entry(report.images[i], dats, verify));
     json errors = json::array();
     for (const ScanError& error : report.errors)
-        errors.push_back({{"file", text(error.file)}, {"error", text(error.message)}});
+        errors.push_back({{"file", text(error.file)},
+                          {"member", error.member ? text(*error.member) : json(nullptr)},
+                          {"error", text(error.message)}});
     json renames = json::array();
     for (const ArchiveRename& rename : report.renames)
         renames.push_back({{"from", text(rename.from)},

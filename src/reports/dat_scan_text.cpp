@@ -118,13 +118,21 @@ void add_renames(std::string& out, const DatScanReport& report)
 {
     const auto done = static_cast<std::size_t>(
         std::ranges::count_if(report.renames, [](const ArchiveRename& r) { return r.error.empty(); }));
-    if (done == 0)
-        return;
-    out += '\n';
-    add_heading(out, "", "Files given their DAT names", done);
-    for (const ArchiveRename& rename : report.renames)
-        if (rename.error.empty())
-            out += "  " + escape_path(rename.from) + "  now " + escape_path(rename.to) + '\n';
+    if (done != 0) {
+        out += '\n';
+        add_heading(out, "", "Files given their DAT names", done);
+        for (const ArchiveRename& rename : report.renames)
+            if (rename.error.empty())
+                out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + '\n';
+    }
+    const std::size_t refused = report.renames.size() - done;
+    if (refused != 0) {
+        out += '\n';
+        add_heading(out, "", "Renames refused", refused);
+        for (const ArchiveRename& rename : report.renames)
+            if (!rename.error.empty())
+                out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + ": " + rename.error + '\n';
+    }
 }
 
 } // namespace
@@ -142,8 +150,13 @@ std::string dat_scan_report_text(const DatScanReport& report, std::span<const ca
     if (!report.errors.empty()) {
         out += '\n';
         add_heading(out, "", "Files that could not be read", report.errors.size());
-        for (const ScanError& error : report.errors)
-            out += "  " + escape_path(error.file) + ": " + error.message + '\n';
+        // The file, then the member, then the fault, as identify words them.
+        for (const ScanError& error : report.errors) {
+            out += "  " + escape_path(error.file) + ": ";
+            if (error.member)
+                out += escape_text(*error.member) + ": ";
+            out += error.message + '\n';
+        }
     }
     add_renames(out, report);
     out += "\nSummary:";

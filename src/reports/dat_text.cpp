@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "images/verdict.hpp"
 #include "reports/image_facts.hpp"
 #include "reports/report_text.hpp"
 #include "system/escape.hpp"
@@ -72,14 +73,16 @@ system::ExitStatus write_file_text_with_dats(Output& out, Output& err, const ima
     for (const images::ImageReport& image : report.images) {
         const DatMatches matches = match_in_dats(dats, image, verify);
         status = worse(status, dat_status(image, matches));
-        if (prepare_image(image).verdict != Verdict::unread) {
-            if (!first_block)
-                out.write("\n");
-            first_block = false;
-            write_image_text(out, image);
-            write_dat_lines(out, dats, image, matches, verify);
+        const images::Judgement judgement = images::judge(image);
+        if (judgement.verdict == images::Verdict::cannot_be_read) {
+            write_image_fault(err, image, judgement.reason);
+            continue;
         }
-        write_image_fault(err, image);
+        if (!first_block)
+            out.write("\n");
+        first_block = false;
+        write_image_text(out, image);
+        write_dat_lines(out, dats, image, matches, verify);
     }
     return status;
 }

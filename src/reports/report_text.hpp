@@ -18,8 +18,8 @@ void write_image_text(Output& out, const images::ImageReport& image);
 // fault, on err.
 void write_fault_line(Output& err, std::string_view file, std::string_view message);
 
-// The "qvrinfo: FILE: message" line of an image's fault, if it has one.
-void write_image_fault(Output& err, const images::ImageReport& image);
+// The "qvrinfo: FILE: MEMBER: reason" line of an image that cannot be read.
+void write_image_fault(Output& err, const images::ImageReport& image, std::string_view reason);
 
 // A whole file: each image's block (blocks after the first preceded by an
 // empty line when first_block is false) and its fault lines. Returns the

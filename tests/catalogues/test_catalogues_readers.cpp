@@ -220,7 +220,7 @@ TEST_F(DatFiles, FaultsNameTheFileTheMemberAndWhere)
               ": an archive with more than one .dat or .xml member");
     ZipMember wrong_crc{"a.dat", bytes(text_dat)};
     wrong_crc.declared_crc = 0x12345678;
-    EXPECT_EQ(error_of(put_zip("crc.zip", {wrong_crc})), " (a.dat): damaged archive: CRC-32 mismatch in member a.dat");
+    EXPECT_EQ(error_of(put_zip("crc.zip", {wrong_crc})), " (a.dat): damaged archive: CRC-32 mismatch");
 }
 
 } // namespace

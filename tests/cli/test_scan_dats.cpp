@@ -197,7 +197,9 @@ TEST_F(ScanDats, RenameGivesMatchedFilesTheirCatalogueNamesAndNeverReplaces)
     // The taken name keeps its file, and the image its own name.
     EXPECT_EQ(read_whole(roms("Delta.z64")), "taken");
     EXPECT_TRUE(std::filesystem::exists(file_path(roms("d.z64"))));
-    EXPECT_NE(r.err.find(roms("d.z64")), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Renames refused (1):\n  " + roms("d.z64") + " -> " + roms("Delta.z64") + ": file exists\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Beta (Disk 1).z64  big-endian  " + roms("Beta (Disk 1).z64")), std::string::npos) << r.out;
 }
 
@@ -210,7 +212,7 @@ TEST_F(ScanDats, RenameRefusesACatalogueNameThatLeavesTheFolder)
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(std::filesystem::exists(file_path(tree_.path("escaped.z64"))));
     EXPECT_TRUE(std::filesystem::exists(file_path(roms("sly.z64"))));
-    EXPECT_NE(r.err.find("no plain file name"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("no plain file name"), std::string::npos) << r.out;
 }
 
 TEST_F(ScanDats, VerifyFindsAMemberWhoseDataDoesNotGiveItsStoredCrc)
@@ -222,8 +224,7 @@ TEST_F(ScanDats, VerifyFindsAMemberWhoseDataDoesNotGiveItsStoredCrc)
         << "without --verify the directory's CRC-32 is trusted";
     const CliRun r = run_cli({"scan", "--verify", "--dat", dat_, roms()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find(roms("alpha.zip") + ": damaged archive: CRC-32 mismatch in member alpha.z64"),
-              std::string::npos)
+    EXPECT_NE(r.out.find(roms("alpha.zip") + ": alpha.z64: damaged archive: CRC-32 mismatch"), std::string::npos)
         << r.out;
 }
 
