@@ -81,6 +81,7 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
     // built-in catalogue's report.
     if (dats->empty()) {
         options.digests = digest_request(args.dats, *dats, true);
+        options.count_bytes_to_read = options.digests->reads_whole();
         const ScanReport report = scan_collection(args.paths, options);
         if (args.json)
             context.out.line(json_text(scan_report_json(report)));
@@ -93,6 +94,7 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
     // on the built-in release names: a big-endian archive member then costs
     // its directory entry and four bytes.
     options.digests = digest_request(args.dats, *dats, args.rename);
+    options.count_bytes_to_read = options.digests->reads_whole();
     ReadCollection read = read_collection(args.paths, options);
     std::vector<ArchiveRename> renames;
     if (args.rename)

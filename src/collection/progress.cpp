@@ -26,9 +26,12 @@ std::string format_progress(const ProgressCounts& counts, std::chrono::steady_cl
     const double rate = seconds > 0 ? static_cast<double>(counts.files_done) / seconds : 0.0;
     const std::size_t left = counts.files_found > counts.files_done ? counts.files_found - counts.files_done : 0;
     const std::string time_left = rate > 0 ? format_duration(std::llround(static_cast<double>(left) / rate)) : "--:--";
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu of %zu files, %.1f MB read, %.0f files/s, %s left", counts.files_done,
-                  counts.files_found, static_cast<double>(counts.bytes_read) / 1e6, rate, time_left.c_str());
+    char of_total[48] = "";
+    if (counts.bytes_to_read != 0)
+        std::snprintf(of_total, sizeof of_total, " of %.1f", static_cast<double>(counts.bytes_to_read) / 1e6);
+    char text[192];
+    std::snprintf(text, sizeof text, "%zu of %zu files, %.1f%s MB read, %.0f files/s, %s left", counts.files_done,
+                  counts.files_found, static_cast<double>(counts.bytes_read) / 1e6, of_total, rate, time_left.c_str());
     return text;
 }
 

@@ -16,13 +16,15 @@ struct ProgressCounts {
     std::size_t files_done = 0;
     std::size_t files_found = 0;
     std::uint64_t bytes_read = 0;
+    std::uint64_t bytes_to_read = 0; // of every file, when each is read whole; 0: not known
 };
 
 // What clears a drawn line: back to the line's start, then erase to its end.
 inline constexpr std::string_view progress_clear = "\r\x1b[K";
 
-// "120 of 4000 files, 12.5 MB read, 60 files/s, 1:04 left"; the time left
-// is "--:--" until a file is done.
+// "120 of 4000 files, 12.5 MB read, 60 files/s, 1:04 left", or "12.5 of
+// 580.0 MB read" when the bytes to read are known; the time left is
+// "--:--" until a file is done.
 std::string format_progress(const ProgressCounts& counts, std::chrono::steady_clock::duration elapsed);
 
 // The first `columns` characters of text, one column each, never cutting a

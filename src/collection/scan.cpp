@@ -30,9 +30,13 @@ ReadCollection read_collection(std::span<const std::string> paths, const ScanOpt
     WalkResult walk = walk_paths(paths);
     std::atomic<std::uint64_t> bytes_read{0};
     const std::size_t found = walk.files.size();
+    std::uint64_t bytes_to_read = 0;
+    if (options.count_bytes_to_read)
+        for (std::size_t i = 0; i < found; ++i)
+            bytes_to_read += walk.files.listed(i).size;
     PoolTick tick;
     if (options.progress != nullptr)
-        tick = [&](std::size_t done) { options.progress->update({done, found, bytes_read.load()}); };
+        tick = [&](std::size_t done) { options.progress->update({done, found, bytes_read.load(), bytes_to_read}); };
 
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };

@@ -24,6 +24,9 @@ struct ScanOptions {
     // The digests each image is read for (catalogues from DAT files, or
     // checking archives whole); nullopt: none.
     std::optional<images::DigestRequest> digests{};
+    // The progress line counts the bytes read of the files' whole size:
+    // for a request that reads every file whole.
+    bool count_bytes_to_read = false;
 };
 
 // The walk's file at index, read in the worker's buffer and held to what

@@ -82,6 +82,8 @@ TEST(ProgressText, SaysDoneOfFoundMegabytesRateAndTimeLeft)
         {{10, 10, 1'000'000}, 2000ms, "10 of 10 files, 1.0 MB read, 5 files/s, 0:00 left"},
         {{100, 100'000, 3'355'443'200}, 10s, "100 of 100000 files, 3355.4 MB read, 10 files/s, 2:46:30 left"},
         {{3, 63, 0}, 1s, "3 of 63 files, 0.0 MB read, 3 files/s, 0:20 left"},
+        // Every file read whole: the bytes read of those to read.
+        {{2, 8, 12'500'000, 580'000'000}, 1s, "2 of 8 files, 12.5 of 580.0 MB read, 2 files/s, 0:03 left"},
     };
     for (const LineCase& c : cases)
         EXPECT_EQ(qvr::format_progress(c.counts, c.elapsed), c.text);
