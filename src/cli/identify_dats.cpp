@@ -7,6 +7,7 @@
 #include "reports/dat_text.hpp"
 #include "reports/image_facts.hpp"
 #include "reports/report_json.hpp"
+#include "reports/report_text.hpp"
 
 namespace qvr {
 
@@ -47,10 +48,16 @@ system::ExitStatus identify_with_dats(std::span<const std::string_view> files, b
     bool first_block = true;
     for (const std::string_view file : files) {
         const images::FileReport report = images::identify_file(file, work, request);
-        if (json)
+        if (dats->empty()) {
+            // --verify alone: the built-in catalogue's report, of images read whole.
+            if (json)
+                append_file_json(array, report);
+            status = worse(status, json ? file_status(report) : write_file_text(out, err, report, first_block));
+        } else if (json) {
             status = worse(status, append_json(array, report, *dats, choice.verify));
-        else
+        } else {
             status = worse(status, write_file_text_with_dats(out, err, report, first_block, *dats, choice.verify));
+        }
     }
     if (json)
         out.line(json_text(array));

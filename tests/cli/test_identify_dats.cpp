@@ -16,6 +16,8 @@
 namespace qvr::test {
 namespace {
 
+using nlohmann::json;
+
 std::vector<std::string> dat_lines(const std::string& out)
 {
     std::vector<std::string> found;
@@ -201,6 +203,27 @@ TEST_F(IdentifyDats, JsonGivesEachImageItsDatsWithExactlyTheirKeys)
     const nlohmann::json entry = nlohmann::json::parse(unlisted.out)[0]["dats"][0];
     EXPECT_TRUE(entry["game"].is_null());
     EXPECT_EQ(entry["status"], "not listed");
+}
+
+// Without a DAT, --verify reads each archive member whole and holds it to
+// its stored CRC-32; the report is otherwise the one without it.
+TEST_F(IdentifyDats, VerifyAloneChecksArchiveMembersWhole)
+{
+    const Bytes image = image_bytes(Order::big_endian);
+    const std::string sound = put_zip("sound.zip", "m.z64", image);
+    ZipMember member{"m.z64", image};
+    member.declared_crc = crc32_of(image) ^ 1;
+    const std::string damaged = put_file(tree_, "damaged.zip", build_zip({member}));
+    const CliRun plain = run_cli({"identify", sound, damaged});
+    const CliRun verified = run_cli({"identify", "--verify", sound, damaged});
+    EXPECT_EQ(plain.status, 1) << "intact, and in no catalogue";
+    EXPECT_EQ(plain.err, "");
+    EXPECT_EQ(verified.status, 2);
+    EXPECT_EQ(verified.err, "qvrinfo: " + damaged + ": m.z64: damaged archive: CRC-32 mismatch\n");
+    EXPECT_EQ(dat_lines(verified.out), std::vector<std::string>{});
+    EXPECT_TRUE(plain.out.starts_with(verified.out)) << "the sound archive's report is the same";
+    const json doc = json::parse(run_cli({"identify", "--json", "--verify", sound}).out);
+    EXPECT_FALSE(doc[0].contains("dats"));
 }
 
 TEST_F(IdentifyDats, ADatThatCannotBeReadStopsTheCommandBeforeAnyImage)
