@@ -1,12 +1,16 @@
 #include "lookup/numbersearch.hpp"
 
 #include "lookup/search_steps.hpp"
+#include "records/key_lookup.hpp"
 #include "records/number_table.hpp"
 #include "ui/answers.hpp"
 
 namespace qvr {
 
-void numberlist(Session& session) { lookup_key(session.console, number_keys, session.answers.numsearch); }
+void numberlist(Session& session)
+{
+    show_lookup(session.console, release_keyed(number_keys, session.answers.numsearch));
+}
 
 void numbersearch(Session& session)
 {
