@@ -50,8 +50,8 @@ void formatcheck(Session& session)
 void rominfo(Session& session)
 {
     Console& console = session.console;
-    // A repeat goes round this loop, so the thousandth search costs what
-    // the first did.
+    // A repeat goes round this loop rather than calling the search again,
+    // so that no number of repeats deepens the stack.
     do {
         console.clear();
         title_banner(console, "               *      Find ROM Info      *");

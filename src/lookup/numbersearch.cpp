@@ -15,8 +15,8 @@ void numberlist(Session& session)
 void numbersearch(Session& session)
 {
     Console& console = session.console;
-    // A repeat goes round this loop, so the thousandth search costs what
-    // the first did.
+    // A repeat goes round this loop rather than calling the search again,
+    // so that no number of repeats deepens the stack.
     do {
         console.clear();
         console.writeline("Please Use The Dextrose Release List");
