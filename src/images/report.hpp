@@ -1,7 +1,7 @@
 #pragma once
 // What reading one file found: plain data for the output layer to word.
 // Every string from the file (title, game code, member name) holds its raw
-// bytes; escape them (images/escape.hpp) before they reach a terminal.
+// bytes; escape them (system/escape.hpp) before they reach a terminal.
 // Error messages are short lowercase phrases that are already safe to show:
 // a member name inside them is escaped.
 
