@@ -57,8 +57,9 @@ public:
         }
         // One bad member makes the archive damaged: its other members are
         // neither images of the collection nor a renamed archive.
-        const auto damaged = std::find_if(file->images.begin(), file->images.end(),
-                                          [](const ImageReport& i) { return i.fault == ImageFault::damaged_member; });
+        const auto damaged = std::find_if(file->images.begin(), file->images.end(), [](const ImageReport& i) {
+            return i.fault == ImageFault::damaged_member || i.fault == ImageFault::crc_mismatch;
+        });
         if (damaged != file->images.end()) {
             add_error(file->file, member_error(*damaged));
             return;

@@ -12,6 +12,7 @@
 
 #include "images/boot_chip.hpp"
 #include "images/byte_order.hpp"
+#include "images/digests.hpp"
 #include "images/layout.hpp"
 #include "records/gameinfo.hpp"
 
@@ -22,7 +23,8 @@ enum class ImageFault {
     none,
     too_short,          // shorter than checked_end: the header is read, the checksum cannot be
     bad_length,         // length does not fit the byte order
-    damaged_member,     // archive member: bad data, size or CRC-32
+    damaged_member,     // archive member: bad data or size
+    crc_mismatch,       // archive member: its data does not give the CRC-32 the archive records
     encrypted_member,   // archive member: nothing read
     unsupported_member, // archive member: compression method (or, streamed, layout) not supported
 };
@@ -35,6 +37,7 @@ struct ImageReport {
 
     // Fields that could not be read stay nullopt.
     std::optional<ByteOrder> byte_order;
+    bool order_by_boot_code = false;   // the first four bytes named no order: the boot code did
     std::optional<std::uint64_t> size; // bytes; an archive member's uncompressed size
     std::optional<std::string> title;
     std::optional<std::string> game_code;
@@ -48,6 +51,10 @@ struct ImageReport {
     const gameinfo* release = nullptr;
     bool size_differs = false; // release set and size is not the release's romsize
     bool renamed = false;      // release set, read from an archive whose file name is not its zipname
+
+    // Set when digests were asked for and the image was read (or its
+    // archive's directory describes it) to its end.
+    std::optional<ImageDigests> digests;
 };
 
 enum class FileOutcome {

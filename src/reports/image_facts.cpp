@@ -22,8 +22,8 @@ std::string unchecked_reason(const images::ImageReport& image)
 
 bool unread(images::ImageFault fault)
 {
-    return fault == images::ImageFault::damaged_member || fault == images::ImageFault::encrypted_member ||
-           fault == images::ImageFault::unsupported_member;
+    return fault == images::ImageFault::damaged_member || fault == images::ImageFault::crc_mismatch ||
+           fault == images::ImageFault::encrypted_member || fault == images::ImageFault::unsupported_member;
 }
 
 } // namespace

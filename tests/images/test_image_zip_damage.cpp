@@ -126,10 +126,10 @@ TEST(DamagedZip, FaultsOfOneMemberAreNamedAndTheOtherMembersStillRead)
              zip[30 + 5 + 0x2000] ^= 0x10;
              return zip;
          },
-         ImageFault::damaged_member, "damaged archive: CRC-32 mismatch in member x.z64"},
+         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch in member x.z64"},
         {"wrong CRC-32 of a deflated member",
          [&] { return with_good({.name = "x.z64", .data = image, .declared_crc = 0xDEADBEEF}); },
-         ImageFault::damaged_member, "damaged archive: CRC-32 mismatch in member x.z64"},
+         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch in member x.z64"},
         {"deflated member shorter than declared",
          [&] { return with_good({.name = "x.z64", .data = image, .declared_size = image.size() + 100}); },
          ImageFault::damaged_member, "damaged archive: size mismatch in member x.z64"},
