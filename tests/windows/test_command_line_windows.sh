@@ -49,8 +49,11 @@ out_has 'Byte order  : byte-swapped'
 run 1 identify --json 'ゲーム\🎮 é.z64'
 grep -qF '"file": "\u30b2\u30fc\u30e0\\\ud83c\udfae \u00e9.z64"' "$T/out" || fail "the JSON lacks the file's name"
 
-run 2 'gone\é.z64'
-grep -q "^qvrinfo: unknown command 'gone.*é\.z64'$" "$T/err" || fail "unexpected message for a missing file"
+# A missing file named without a command is still a file (it holds a
+# separator and a dot): identify's message, and the other file is read.
+run 2 'gone\é.z64' plain.v64
+grep -q "^qvrinfo: gone.*é\.z64: no such file or directory$" "$T/err" || fail "unexpected message for a missing file"
+out_has 'File        : plain.v64'
 # The dialogue through a pipe whose writer pauses before the number: the
 # quiet pipe is waited for, not taken for the end of the input.
 { printf '2\nn\n'; sleep 2; printf '586\n\nn\n6\n'; } |
