@@ -117,8 +117,7 @@ Catalogue read_member(Source& source, const images::ZipDirectory& directory, con
 {
     std::vector<std::uint8_t> buffer(64 * 1024);
     images::Cursor cursor(source, buffer, member_data_offset(source, entry, directory.data_end));
-    images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size,
-                                system::escape_text(entry.name));
+    images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size);
     MemberInput input(reader, entry);
     return read_dat(input);
 }
