@@ -27,7 +27,6 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint
         report.game_code = std::move(header.game_code);
         report.version = header.version;
         report.header_crc = header.crc;
-        report.release = release_with_checksum(header.crc);
     }
     if (head.size() >= boot_code_end)
         report.cic = identify_boot_chip(head);
@@ -43,8 +42,16 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint
         report.intact = *report.computed_crc == *report.header_crc;
     }
 
+    match_release(report, archive_name);
+}
+
+void match_release(ImageReport& report, std::string_view archive_name)
+{
+    report.release = report.header_crc ? release_with_checksum(*report.header_crc) : nullptr;
+    report.size_differs = false;
+    report.renamed = false;
     if (report.release) {
-        report.size_differs = size != release_size_bytes(*report.release);
+        report.size_differs = report.size != release_size_bytes(*report.release);
         report.renamed = !archive_name.empty() && !same_name_ignoring_case(archive_name, report.release->zipname);
     }
 }

@@ -17,6 +17,12 @@ namespace qvr::images {
 void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
                     std::string_view archive_name);
 
+// The catalogue's facts about an image whose own facts are set: its
+// release, a size that differs from the release's, and a renamed archive.
+// Kept apart so that facts kept from an earlier run meet today's catalogue
+// and today's file name.
+void match_release(ImageReport& report, std::string_view archive_name);
+
 std::string too_short_message(std::uint64_t size);
 
 } // namespace qvr::images
