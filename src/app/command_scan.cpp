@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/arguments.hpp"
+#include "app/cache_use.hpp"
 #include "app/command_table.hpp"
 #include "app/report_json.hpp"
 #include "app/scan_json.hpp"
@@ -27,6 +28,7 @@ struct ScanArgs {
     bool json = false;
     bool rename = false;
     bool help = false;
+    bool no_cache = false;
     unsigned jobs = 0; // 0: the machine's cores
     std::vector<std::string> paths;
 };
@@ -42,11 +44,13 @@ unsigned parse_jobs(std::string_view value)
 }
 
 // The table's order is the index parse_command_args gives back.
-constexpr std::array<CommandOption, 2> scan_options = {{
+constexpr std::array<CommandOption, 3> scan_options = {{
     {.name = "jobs", .short_name = 'j', .value = "a number"},
     {.name = "rename"},
+    {.name = "no-cache"},
 }};
 constexpr std::size_t jobs_option = 0;
+constexpr std::size_t rename_option = 1;
 
 ScanArgs parse_scan_args(std::span<const std::string_view> args)
 {
@@ -57,8 +61,10 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
     for (const auto& [index, value] : common.options) {
         if (index == jobs_option)
             parsed.jobs = parse_jobs(value);
-        else
+        else if (index == rename_option)
             parsed.rename = true;
+        else
+            parsed.no_cache = true;
     }
     parsed.paths.assign(common.operands.begin(), common.operands.end());
     return parsed;
@@ -81,8 +87,12 @@ ExitStatus run_scan(const CommandContext& context)
     auto now = [] { return ProgressLine::Clock::now(); };
     if (standard_error_is_terminal())
         progress.emplace(write_standard_error, now, standard_error_columns);
-    const ScanReport report = scan_collection(
-        args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
+    CacheUse cache(!args.no_cache);
+    const ScanReport report = scan_collection(args.paths, {.jobs = args.jobs,
+                                                           .rename = args.rename,
+                                                           .progress = progress ? &*progress : nullptr,
+                                                           .cache = cache.reader()});
+    cache.finish(context.err);
 
     for (const ArchiveRename& rename : report.renames)
         if (!rename.error.empty())

@@ -24,6 +24,8 @@ std::string usage_text()
         "  -j, --jobs N   scan: share the work among N threads (default: the cores)\n"
         "  --rename       scan: give renamed archives their release names back,\n"
         "                 never replacing a file\n"
+        "  --no-cache     identify, scan: read every file, and neither read nor\n"
+        "                 write the cache of what earlier runs learned\n"
         "  --             ends the options: what follows is an operand\n"
         "  -h, --help     this text, and nothing else\n"
         "  -V, --version  the program's name and version\n"

@@ -8,9 +8,11 @@
 
 namespace qvr {
 
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read)
+ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
+                      cache::CachedReader* cache)
 {
-    images::FileReport report = images::identify_regular_file(path, work);
+    images::FileReport report = cache != nullptr ? cache->identify(path, cache::ReadKind::regular, work)
+                                                 : images::identify_regular_file(path, work);
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:
@@ -32,11 +34,13 @@ ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
     auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files[index], *buffer, bytes_read);
+        return scan_file(walk.files[index], *buffer, bytes_read, options.cache);
     };
     std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
     if (options.progress != nullptr)
         options.progress->finish();
+    if (options.cache != nullptr)
+        options.cache->flush();
 
     std::vector<ArchiveRename> renames;
     if (options.rename)

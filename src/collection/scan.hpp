@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cache/cached_read.hpp"
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
 #include "images/work_buffer.hpp"
@@ -15,14 +16,16 @@
 namespace qvr {
 
 struct ScanOptions {
-    unsigned jobs = 0;                // 0: the machine's cores
-    bool rename = false;              // give renamed archives their zip names back
-    ProgressLine* progress = nullptr; // null: no progress (standard error is no terminal)
+    unsigned jobs = 0;                    // 0: the machine's cores
+    bool rename = false;                  // give renamed archives their zip names back
+    ProgressLine* progress = nullptr;     // null: no progress (standard error is no terminal)
+    cache::CachedReader* cache = nullptr; // null: every file read, nothing kept
 };
 
-// One file, read in the worker's buffer; what it read is added to
-// bytes_read for the progress line.
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read);
+// One file, read in the worker's buffer unless the cache holds it; what
+// it read is added to bytes_read for the progress line.
+ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
+                      cache::CachedReader* cache = nullptr);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 

@@ -215,6 +215,8 @@ mkdir "$E2E_DIR/dash" && cp "$W/bugs.v64" "$E2E_DIR/dash/-"
 grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "a file named - as PATH: $(tail -2 "$E2E_DIR/out")"
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
+# Without the cache: a scan of the same links again would come from it, too
+# fast for a progress line.
 SLOW=$E2E_DIR/slow
 mkdir "$SLOW"
 python3 - "$SLOW" "$W/whole.zip" <<'PY'
@@ -224,12 +226,12 @@ for i in range(1, 2500): # links: one archive read 2,500 times, over a second
     os.link(os.path.join(sys.argv[1], "0.zip"), os.path.join(sys.argv[1], "%d.zip" % i))
 PY
 # Through a pipe: not a byte on standard error.
-"$QVR_BIN" scan --jobs 1 "$SLOW" 2>&1 >/dev/null | cat >"$E2E_DIR/piped"
+"$QVR_BIN" scan --no-cache --jobs 1 "$SLOW" 2>&1 >/dev/null | cat >"$E2E_DIR/piped"
 [ -s "$E2E_DIR/piped" ] && fail "progress through a pipe: $(head -c 200 "$E2E_DIR/piped" | cat -A)"
 
 cat >"$E2E_DIR/progress.sh" <<RUN
 while [ ! -e "$E2E_DIR/go" ]; do sleep 0.05; done
-"$QVR_BIN" scan --jobs 1 "$SLOW" >"$E2E_DIR/slow-out"
+"$QVR_BIN" scan --no-cache --jobs 1 "$SLOW" >"$E2E_DIR/slow-out"
 echo \$? >"$E2E_DIR/rc"
 exec sleep 120
 RUN
