@@ -6,8 +6,9 @@
 _qvrinfo_options()
 {
     case $1 in
-        identify | show | find | list) echo "--json --help -h --" ;;
-        scan) echo "--json --jobs -j --rename --help -h --" ;;
+        identify) echo "--json --no-cache --help -h --" ;;
+        show | find | list) echo "--json --help -h --" ;;
+        scan) echo "--json --jobs -j --rename --no-cache --help -h --" ;;
     esac
 }
 

@@ -139,6 +139,7 @@ TEST_F(CachedRead, EachWayAFileChangesMakesItReadAgain)
         EXPECT_GT(again.bytes_read, 0U) << "read again";
         EXPECT_EQ(qvr::test::report_fields(again), qvr::test::report_fields(read_uncached(name)));
     }
+    EXPECT_TRUE(notices_.empty()) << notices_.front();
 }
 
 TEST_F(CachedRead, AFileReadWithinATickOfItsTimesIsReadAgainNextTime)

@@ -42,6 +42,8 @@ check "" qvrinfo show ""
 check "" qvrinfo identify -- --j
 check "--json --jobs" qvrinfo scan --j
 check "--rename" qvrinfo scan ~/roms --r
+check "--no-cache" qvrinfo scan ~/roms --n
+check "--no-cache" qvrinfo identify --n
 
 # Every command of the usage text is completed.
 commands=$("$BIN" --help | sed -n 's/^ *or: *qvrinfo \([a-z]*\) .*/\1/p')
