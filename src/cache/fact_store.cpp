@@ -3,11 +3,10 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
-#include <array>
 #include <utility>
 
 #include "cache/cache_platform.hpp"
-#include "images/escape.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::cache {
 
@@ -57,34 +56,29 @@ private:
 
 std::int64_t as_column(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
-void add_number(uLong& crc, std::int64_t number)
+void put_number(std::string& out, std::int64_t number)
 {
-    std::array<Bytef, 8> bytes{};
     auto bits = static_cast<std::uint64_t>(number);
-    for (Bytef& byte : bytes) {
-        byte = static_cast<Bytef>(bits & 0xFF);
-        bits >>= 8;
-    }
-    crc = crc32(crc, bytes.data(), bytes.size());
-}
-
-void add_bytes(uLong& crc, std::string_view bytes)
-{
-    add_number(crc, static_cast<std::int64_t>(bytes.size()));
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    for (int i = 0; i < 8; ++i, bits >>= 8)
+        out.push_back(static_cast<char>(bits & 0xFF));
 }
 
 // Our own check of a row: SQLite finds a damaged page, not a damaged value.
+// One CRC-32 over the row's fields laid end to end, each length first.
 std::int64_t check_of(std::string_view path, const FileStamp& stamp, std::int64_t read_at, bool verified,
                       std::string_view value)
 {
-    uLong crc = crc32(0, nullptr, 0);
-    add_bytes(crc, path);
+    std::string row;
+    row.reserve(path.size() + value.size() + 80);
+    put_number(row, static_cast<std::int64_t>(path.size()));
+    row.append(path);
     for (const std::int64_t number : {as_column(stamp.device), as_column(stamp.inode), as_column(stamp.size),
-                                      stamp.modified, stamp.changed, read_at, std::int64_t{verified ? 1 : 0}})
-        add_number(crc, number);
-    add_bytes(crc, value);
-    return static_cast<std::int64_t>(crc);
+                                      stamp.modified, stamp.changed, read_at, std::int64_t{verified ? 1 : 0},
+                                      static_cast<std::int64_t>(value.size())})
+        put_number(row, number);
+    row.append(value);
+    return static_cast<std::int64_t>(
+        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.data()), row.size()));
 }
 
 bool is_damage(int code)
@@ -119,6 +113,8 @@ struct FactStore::Connection {
     Statement use;
     Statement begin;
     Statement commit;
+    Statement begin_read;
+    Statement end_read;
 };
 
 FactStore::FactStore(StoreSettings settings) : settings_(std::move(settings)) {}
@@ -138,6 +134,11 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
         open_locked(false);
     if (state_ != State::open)
         return std::nullopt;
+    if (long_reads_ && !reading_) {
+        sqlite3_step(db_->begin_read.get());
+        db_->begin_read.reset();
+        reading_ = true;
+    }
     sqlite3_stmt* query = db_->find.get();
     sqlite3_bind_blob(query, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
     const int code = sqlite3_step(query);
@@ -192,9 +193,21 @@ void FactStore::keep(StoreEntry entry)
         write_locked();
 }
 
+void FactStore::end_read_locked()
+{
+    if (!reading_)
+        return;
+    reading_ = false;
+    if (db_) {
+        sqlite3_step(db_->end_read.get());
+        db_->end_read.reset();
+    }
+}
+
 void FactStore::flush()
 {
     const std::lock_guard lock(mutex_);
+    end_read_locked();
     write_locked();
     if (state_ == State::unopened)
         open_locked(false);
@@ -220,6 +233,7 @@ bool FactStore::open_locked(bool to_write)
     if (const int code = sqlite3_open_v2(path.c_str(), &db_->db, flags, nullptr); code != SQLITE_OK) {
         const std::string why = db_->db != nullptr ? sqlite3_errmsg(db_->db) : sqlite3_errstr(code);
         db_.reset();
+        reading_ = false;
         give_up_locked("cannot open it: " + why);
         return false;
     }
@@ -228,7 +242,13 @@ bool FactStore::open_locked(bool to_write)
     // A power loss may lose the last batch, never the file's wholeness.
     sqlite3_exec(db_->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     state_ = State::open;
-    return check_locked() && prepare_locked();
+    reading_ = false;
+    if (!check_locked() || !prepare_locked())
+        return false;
+    Statement mode;
+    long_reads_ = mode.prepare(db_->db, "PRAGMA journal_mode") == SQLITE_OK &&
+                  sqlite3_step(mode.get()) == SQLITE_ROW && text_of(mode.get(), 0) == "wal";
+    return true;
 }
 
 bool FactStore::check_locked()
@@ -290,6 +310,8 @@ bool FactStore::prepare_locked()
         {&db_->use, "UPDATE files SET used_day = ?2 WHERE path = ?1"},
         {&db_->begin, "BEGIN IMMEDIATE"},
         {&db_->commit, "COMMIT"},
+        {&db_->begin_read, "BEGIN"},
+        {&db_->end_read, "COMMIT"},
     };
     for (const auto& [statement, sql] : statements) {
         if (const int code = statement->prepare(db_->db, sql); code != SQLITE_OK) {
@@ -308,6 +330,7 @@ void FactStore::write_locked()
 {
     if (pending_.empty() && seen_.empty())
         return;
+    end_read_locked();
     if (!writes_off_ && (state_ == State::unopened || state_ == State::absent))
         open_locked(true);
     if (state_ == State::open && !writes_off_ && !write_batch_locked(today()) && db_)
@@ -392,7 +415,7 @@ void FactStore::fail_locked(int code, std::string_view doing)
         // What is there stays whole and is still read; this run adds nothing.
         writes_off_ = true;
         if (settings_.notice)
-            settings_.notice("qvrinfo: " + images::escape_path(file()) + ": " + why +
+            settings_.notice("qvrinfo: " + system::escape_path(file()) + ": " + why +
                              "; going on without writing the cache");
         return;
     }
@@ -402,11 +425,12 @@ void FactStore::fail_locked(int code, std::string_view doing)
 void FactStore::set_aside_locked(std::string_view why)
 {
     db_.reset();
+    reading_ = false;
     const std::string path = file();
     const std::string aside = path + ".damaged";
-    std::string line = "qvrinfo: " + images::escape_path(path) + ": " + std::string(why);
+    std::string line = "qvrinfo: " + system::escape_path(path) + ": " + std::string(why);
     if (exists(aside)) {
-        line += "; not used, and left as it is (" + images::escape_path(aside) + " is taken)";
+        line += "; not used, and left as it is (" + system::escape_path(aside) + " is taken)";
         state_ = State::off;
     } else if (const std::string error = rename_aside(path, aside); !error.empty()) {
         line += "; not used, and cannot be set aside: " + error;
@@ -416,7 +440,7 @@ void FactStore::set_aside_locked(std::string_view why)
         if (exists(path + "-wal"))
             rename_aside(path + "-wal", aside + "-wal");
         remove_file(path + "-shm");
-        line += "; set aside as " + images::escape_path(aside);
+        line += "; set aside as " + system::escape_path(aside);
         state_ = State::absent;
     }
     if (settings_.notice)
@@ -426,9 +450,10 @@ void FactStore::set_aside_locked(std::string_view why)
 void FactStore::give_up_locked(std::string_view why)
 {
     db_.reset();
+    reading_ = false;
     state_ = State::off;
     if (settings_.notice)
-        settings_.notice("qvrinfo: " + images::escape_path(file()) + ": " + std::string(why) +
+        settings_.notice("qvrinfo: " + system::escape_path(file()) + ": " + std::string(why) +
                          "; going on without the cache");
 }
 

@@ -86,6 +86,7 @@ private:
     bool prepare_locked();
     bool check_locked();
     bool create_schema_locked();
+    void end_read_locked();
     void write_locked();
     bool write_batch_locked(std::int64_t today);
     void prune_locked(std::int64_t today);
@@ -99,6 +100,10 @@ private:
     std::mutex mutex_;
     State state_ = State::unopened;
     bool writes_off_ = false;
+    // With a write-ahead journal, lookups share one read transaction
+    // until the next write: a lookup then takes no lock of its own.
+    bool long_reads_ = false;
+    bool reading_ = false;
     std::unique_ptr<Connection> db_;
     std::vector<StoreEntry> pending_;
     std::vector<std::string> seen_; // paths found today whose day of use is older

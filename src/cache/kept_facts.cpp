@@ -2,7 +2,7 @@
 
 #include "cache/tagged_fields.hpp"
 #include "images/image_report.hpp"
-#include "images/path_parts.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr::cache {
 
@@ -159,7 +159,7 @@ std::optional<images::FileReport> decode_facts(std::string_view bytes, std::stri
         return std::nullopt;
     images::FileReport report;
     report.file = std::string(name);
-    const std::string_view archive_name = images::last_path_part(name);
+    const std::string_view archive_name = system::last_path_part(name);
     FieldReader in(bytes.substr(1));
     bool has_outcome = false;
     bool ended = false;

@@ -7,7 +7,7 @@
 
 #include "cache/cache_platform.hpp"
 #include "cache/file_stamp.hpp"
-#include "images/error_text.hpp"
+#include "system/error_words.hpp"
 
 namespace qvr::cache {
 
@@ -76,13 +76,13 @@ std::string make_cache_folder(const std::string& folder)
     for (const std::string& step : {parent_of(folder), folder}) {
         if (step.empty() || ::mkdir(step.c_str(), 0700) == 0 || errno == EEXIST)
             continue;
-        return images::describe_errno(errno);
+        return system::error_words(errno);
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
-        return images::describe_errno(errno);
+        return system::error_words(errno);
     if (!S_ISDIR(info.st_mode))
-        return "not a directory";
+        return system::error_words(ENOTDIR);
     return {};
 }
 
@@ -96,9 +96,9 @@ std::string rename_aside(const std::string& from, const std::string& to)
 {
     // A hard link fails on a name that is taken, where rename would replace it.
     if (::link(from.c_str(), to.c_str()) != 0)
-        return images::describe_errno(errno);
+        return system::error_words(errno);
     if (::unlink(from.c_str()) != 0)
-        return images::describe_errno(errno);
+        return system::error_words(errno);
     return {};
 }
 

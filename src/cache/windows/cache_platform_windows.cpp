@@ -6,10 +6,9 @@
 
 #include "cache/cache_platform.hpp"
 #include "cache/file_stamp.hpp"
-#include "images/error_text.hpp"
-#include "images/wide_text.hpp"
-#include "images/windows/system_error.hpp"
-#include "images/windows/system_path.hpp"
+#include "system/error_words.hpp"
+#include "system/wide_text.hpp"
+#include "system/windows/system_path.hpp"
 
 namespace qvr::cache {
 
@@ -19,12 +18,6 @@ namespace {
 constexpr std::int64_t epoch_difference = 116444736000000000;
 
 std::int64_t nanoseconds(std::int64_t filetime) { return (filetime - epoch_difference) * 100; }
-
-std::string error_words(DWORD error)
-{
-    const int code = images::errno_for(error);
-    return code != 0 ? images::describe_errno(code) : images::system_message(error);
-}
 
 std::string parent_of(const std::string& folder)
 {
@@ -54,7 +47,7 @@ std::optional<FileStamp> stamp_of(const std::string& path)
 {
     // Attributes only: the file's data is never opened, and every other
     // program's sharing is left as it is.
-    const Handle file(CreateFileW(images::system_path(path).c_str(), FILE_READ_ATTRIBUTES,
+    const Handle file(CreateFileW(system::system_path(path).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
@@ -78,7 +71,7 @@ std::optional<std::string> default_cache_folder()
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); // NOLINT(concurrency-mt-unsafe): read before any thread starts
     if (local == nullptr || local[0] == L'\0')
         return std::nullopt;
-    return images::from_system(local) + "\\qvrinfo";
+    return system::from_system(local) + "\\qvrinfo";
 }
 
 // GetFullPathNameW knows the working folder itself.
@@ -86,7 +79,7 @@ std::string working_folder() { return {}; }
 
 std::string absolute_path(const std::string& path, const std::string& /*working*/)
 {
-    const std::u16string given16 = images::utf8_to_utf16(path);
+    const std::u16string given16 = system::utf8_to_utf16(path);
     const std::wstring given(given16.begin(), given16.end());
     const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
@@ -95,7 +88,7 @@ std::string absolute_path(const std::string& path, const std::string& /*working*
     const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed)
         return path;
-    return images::from_system(std::wstring_view(full.data(), length));
+    return system::from_system(std::wstring_view(full.data(), length));
 }
 
 std::string path_in(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
@@ -103,34 +96,34 @@ std::string path_in(const std::string& folder, const std::string& name) { return
 std::string make_cache_folder(const std::string& folder)
 {
     for (const std::string& step : {parent_of(folder), folder}) {
-        if (step.empty() || CreateDirectoryW(images::system_path(step).c_str(), nullptr))
+        if (step.empty() || CreateDirectoryW(system::system_path(step).c_str(), nullptr))
             continue;
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS)
-            return error_words(error);
+            return system::system_error_words(error);
     }
-    const DWORD attributes = GetFileAttributesW(images::system_path(folder).c_str());
+    const DWORD attributes = GetFileAttributesW(system::system_path(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return error_words(GetLastError());
+        return system::system_error_words(GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return "not a directory";
+        return system::error_words(ENOTDIR);
     return {};
 }
 
 bool exists(const std::string& path)
 {
-    return GetFileAttributesW(images::system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(system::system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string rename_aside(const std::string& from, const std::string& to)
 {
     // Without MOVEFILE_REPLACE_EXISTING: a name that is taken stays as it is.
-    if (!MoveFileExW(images::system_path(from).c_str(), images::system_path(to).c_str(), 0))
-        return error_words(GetLastError());
+    if (!MoveFileExW(system::system_path(from).c_str(), system::system_path(to).c_str(), 0))
+        return system::system_error_words(GetLastError());
     return {};
 }
 
-void remove_file(const std::string& path) { DeleteFileW(images::system_path(path).c_str()); }
+void remove_file(const std::string& path) { DeleteFileW(system::system_path(path).c_str()); }
 
 std::int64_t wall_clock_ns()
 {

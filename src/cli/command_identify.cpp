@@ -1,0 +1,62 @@
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+#include "cache/cached_read.hpp"
+#include "cli/arguments.hpp"
+#include "cli/cache_use.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
+#include "images/identify.hpp"
+#include "reports/image_facts.hpp"
+#include "reports/report_json.hpp"
+#include "reports/report_text.hpp"
+
+namespace qvr {
+
+namespace {
+
+constexpr std::array<CommandOption, 1> identify_options = {{{.name = "no-cache"}}};
+
+} // namespace
+
+system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err,
+                                  cache::CachedReader* cache)
+{
+    // One buffer of about the checked megabyte, reused for every file.
+    images::WorkBuffer work;
+    system::ExitStatus status = system::ExitStatus::ok;
+    nlohmann::json array = nlohmann::json::array();
+    bool first_block = true;
+    for (const std::string_view file : files) {
+        const images::FileReport report =
+            cache != nullptr ? cache->identify(file, cache::ReadKind::any, work) : images::identify_file(file, work);
+        if (json) {
+            append_file_json(array, report);
+            status = worse(status, file_status(report));
+        } else {
+            status = worse(status, write_file_text(out, err, report, first_block));
+        }
+    }
+    if (json)
+        out.line(json_text(array));
+    return status;
+}
+
+system::ExitStatus run_identify(const CommandContext& context)
+{
+    const CommandArgs args = parse_command_args("identify", context.args, identify_options);
+    if (args.help) {
+        context.out.write(usage_text());
+        return system::ExitStatus::ok;
+    }
+    if (args.operands.empty())
+        throw UsageError("identify: missing file");
+    CacheUse cache(args.options.empty());
+    const ExitStatus status = identify_files(args.operands, args.json, context.out, context.err, cache.reader());
+    cache.finish(context.err);
+    return status;
+}
+
+} // namespace qvr
