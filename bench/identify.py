@@ -27,6 +27,7 @@ import tempfile
 import time
 
 from lib.report import Table
+from lib.runs import has_options
 
 
 def run_quiet(argv, stdin=None):
@@ -62,16 +63,24 @@ def fmt_ms(seconds):
     return f"{seconds * 1000:.1f} ms"
 
 
+def identify_command(tools):
+    """qvrinfo identify reading every file: the reading is measured here,
+    so no run is answered from the cache."""
+    reading = ["--no-cache"] if has_options(tools.qvrinfo, "identify", "--no-cache") else []
+    return [tools.qvrinfo, "identify"] + reading
+
+
 def sizes(table, tools, work, runs):
     archives = {mbit: make_zip(tools, work, f"size{mbit}", mbit, mbit) for mbit in (32, 128, 512)}
     times = {mbit: [] for mbit in archives}
+    identify = identify_command(tools)
     for _ in range(runs):
         for mbit, archive in archives.items():
-            times[mbit].append(wall([tools.qvrinfo, "identify", archive]))
+            times[mbit].append(wall(identify + [archive]))
     base_time = statistics.median(times[32])
-    base_ir = instructions([tools.qvrinfo, "identify", archives[32]])
+    base_ir = instructions(identify + [archives[32]])
     for mbit, archive in archives.items():
-        ir = instructions([tools.qvrinfo, "identify", archive])
+        ir = instructions(identify + [archive])
         if ir is not None and base_ir:
             table.add(f"instructions, identify a zipped {mbit} Mbit image", f"{ir:,}", "", f"{ir / base_ir:.3f}",
                       goal="identify_size_instructions", value=ir / base_ir)
@@ -88,10 +97,11 @@ def thousand(table, tools, work, runs, count):
         shutil.copyfile(distinct[i % len(distinct)], copy)
         files.append(copy)
     ours, theirs = [], []
-    run_quiet([tools.qvrinfo, "identify"] + files)  # page cache warm
+    identify = identify_command(tools)
+    run_quiet(identify + files)  # page cache warm
     run_quiet([tools.reference] + files)
     for i in range(runs):
-        pair = [(ours, [tools.qvrinfo, "identify"] + files), (theirs, [tools.reference] + files)]
+        pair = [(ours, identify + files), (theirs, [tools.reference] + files)]
         for samples, argv in (pair if i % 2 == 0 else reversed(pair)):
             samples.append(wall(argv))
     q, r = statistics.median(ours), statistics.median(theirs)

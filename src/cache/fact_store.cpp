@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <utility>
+#include <vector>
 
 #include "cache/cache_platform.hpp"
 #include "system/escape.hpp"
@@ -72,9 +73,9 @@ std::int64_t check_of(std::string_view path, const FileStamp& stamp, std::int64_
     row.reserve(path.size() + value.size() + 80);
     put_number(row, static_cast<std::int64_t>(path.size()));
     row.append(path);
-    for (const std::int64_t number : {as_column(stamp.device), as_column(stamp.inode), as_column(stamp.size),
-                                      stamp.modified, stamp.changed, read_at, std::int64_t{verified ? 1 : 0},
-                                      static_cast<std::int64_t>(value.size())})
+    for (const std::int64_t number :
+         {as_column(stamp.device), as_column(stamp.inode), as_column(stamp.size), stamp.modified, stamp.changed,
+          read_at, std::int64_t{verified ? 1 : 0}, static_cast<std::int64_t>(value.size())})
         put_number(row, number);
     row.append(value);
     return static_cast<std::int64_t>(
@@ -132,7 +133,9 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
     const std::lock_guard lock(mutex_);
     if (state_ == State::unopened)
         open_locked(false);
-    if (state_ != State::open)
+    // While a batch is written the connection is the writer's: a lookup
+    // then finds nothing, and the file is read as if it were not kept.
+    if (state_ != State::open || writing_)
         return std::nullopt;
     if (long_reads_ && !reading_) {
         sqlite3_step(db_->begin_read.get());
@@ -185,12 +188,12 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
 
 void FactStore::keep(StoreEntry entry)
 {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (state_ == State::off || writes_off_ || entry.value.size() > largest_value)
         return;
     pending_.push_back(std::move(entry));
-    if (pending_.size() >= settings_.batch)
-        write_locked();
+    if (pending_.size() >= settings_.batch && !writing_)
+        write_unlocked(lock);
 }
 
 void FactStore::end_read_locked()
@@ -206,9 +209,10 @@ void FactStore::end_read_locked()
 
 void FactStore::flush()
 {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_; });
     end_read_locked();
-    write_locked();
+    write_unlocked(lock);
     if (state_ == State::unopened)
         open_locked(false);
     if (state_ == State::open && !writes_off_)
@@ -246,8 +250,8 @@ bool FactStore::open_locked(bool to_write)
     if (!check_locked() || !prepare_locked())
         return false;
     Statement mode;
-    long_reads_ = mode.prepare(db_->db, "PRAGMA journal_mode") == SQLITE_OK &&
-                  sqlite3_step(mode.get()) == SQLITE_ROW && text_of(mode.get(), 0) == "wal";
+    long_reads_ = mode.prepare(db_->db, "PRAGMA journal_mode") == SQLITE_OK && sqlite3_step(mode.get()) == SQLITE_ROW &&
+                  text_of(mode.get(), 0) == "wal";
     return true;
 }
 
@@ -326,54 +330,75 @@ bool FactStore::prepare_locked()
     return true;
 }
 
-void FactStore::write_locked()
+void FactStore::write_unlocked(std::unique_lock<std::mutex>& lock)
 {
     if (pending_.empty() && seen_.empty())
         return;
     end_read_locked();
     if (!writes_off_ && (state_ == State::unopened || state_ == State::absent))
         open_locked(true);
-    if (state_ == State::open && !writes_off_ && !write_batch_locked(today()) && db_)
-        sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    pending_.clear();
-    seen_.clear();
+    std::vector<StoreEntry> entries;
+    std::vector<std::string> seen;
+    entries.swap(pending_);
+    seen.swap(seen_);
+    if (state_ != State::open || writes_off_)
+        return;
+    // The other workers go on reading, keeping and finding nothing while
+    // the connection is ours.
+    writing_ = true;
+    lock.unlock();
+    const WriteFailure failure = write_batch(entries, seen, today());
+    lock.lock();
+    writing_ = false;
+    idle_.notify_all();
+    if (failure.code != SQLITE_OK)
+        fail_locked(failure.code, "write");
 }
 
-bool FactStore::write_batch_locked(std::int64_t day)
+FactStore::WriteFailure FactStore::write_batch(const std::vector<StoreEntry>& entries,
+                                               const std::vector<std::string>& seen, std::int64_t day)
 {
+    int failed = SQLITE_OK;
     const auto step = [&](const Statement& statement) {
         const int code = sqlite3_step(statement.get());
         statement.reset();
-        if (code == SQLITE_DONE)
-            return true;
-        fail_locked(code, "write");
-        return false;
+        if (code != SQLITE_DONE)
+            failed = code;
+        return code == SQLITE_DONE;
     };
-    if (!step(db_->begin))
-        return false;
-    for (const StoreEntry& entry : pending_) {
-        sqlite3_stmt* put = db_->put.get();
-        sqlite3_bind_blob(put, 1, entry.path.data(), static_cast<int>(entry.path.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(put, 2, as_column(entry.stamp.device));
-        sqlite3_bind_int64(put, 3, as_column(entry.stamp.inode));
-        sqlite3_bind_int64(put, 4, as_column(entry.stamp.size));
-        sqlite3_bind_int64(put, 5, entry.stamp.modified);
-        sqlite3_bind_int64(put, 6, entry.stamp.changed);
-        sqlite3_bind_int64(put, 7, entry.read_at);
-        sqlite3_bind_int64(put, 8, entry.verified ? 1 : 0);
-        sqlite3_bind_int64(put, 9, day);
-        sqlite3_bind_blob(put, 10, entry.value.data(), static_cast<int>(entry.value.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(put, 11, check_of(entry.path, entry.stamp, entry.read_at, entry.verified, entry.value));
-        if (!step(db_->put))
+    const auto write_all = [&] {
+        if (!step(db_->begin))
             return false;
+        for (const StoreEntry& entry : entries) {
+            sqlite3_stmt* put = db_->put.get();
+            sqlite3_bind_blob(put, 1, entry.path.data(), static_cast<int>(entry.path.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(put, 2, as_column(entry.stamp.device));
+            sqlite3_bind_int64(put, 3, as_column(entry.stamp.inode));
+            sqlite3_bind_int64(put, 4, as_column(entry.stamp.size));
+            sqlite3_bind_int64(put, 5, entry.stamp.modified);
+            sqlite3_bind_int64(put, 6, entry.stamp.changed);
+            sqlite3_bind_int64(put, 7, entry.read_at);
+            sqlite3_bind_int64(put, 8, entry.verified ? 1 : 0);
+            sqlite3_bind_int64(put, 9, day);
+            sqlite3_bind_blob(put, 10, entry.value.data(), static_cast<int>(entry.value.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(put, 11, check_of(entry.path, entry.stamp, entry.read_at, entry.verified, entry.value));
+            if (!step(db_->put))
+                return false;
+        }
+        for (const std::string& path : seen) {
+            sqlite3_bind_blob(db_->use.get(), 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(db_->use.get(), 2, day);
+            if (!step(db_->use))
+                return false;
+        }
+        return step(db_->commit);
+    };
+    if (!write_all()) {
+        // A failed batch leaves nothing of itself.
+        sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return {failed == SQLITE_OK ? SQLITE_ERROR : failed};
     }
-    for (const std::string& path : seen_) {
-        sqlite3_bind_blob(db_->use.get(), 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(db_->use.get(), 2, day);
-        if (!step(db_->use))
-            return false;
-    }
-    return step(db_->commit);
+    return {SQLITE_OK};
 }
 
 void FactStore::prune_locked(std::int64_t day)

@@ -8,6 +8,7 @@
 // fail: each problem is said once, through the notice, and the store then
 // answers as an empty one.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -87,8 +88,13 @@ private:
     bool check_locked();
     bool create_schema_locked();
     void end_read_locked();
-    void write_locked();
-    bool write_batch_locked(std::int64_t today);
+    struct WriteFailure {
+        int code; // SQLITE_OK when the batch was written
+    };
+    // Writes what is kept, the lock released while the batch is written.
+    void write_unlocked(std::unique_lock<std::mutex>& lock);
+    WriteFailure write_batch(const std::vector<StoreEntry>& entries, const std::vector<std::string>& seen,
+                             std::int64_t day);
     void prune_locked(std::int64_t today);
     void fail_locked(int code, std::string_view doing);
     void set_aside_locked(std::string_view why);
@@ -98,6 +104,8 @@ private:
 
     StoreSettings settings_;
     std::mutex mutex_;
+    std::condition_variable idle_; // a batch's write ended
+    bool writing_ = false;         // the connection is a batch writer's, the lock not held
     State state_ = State::unopened;
     bool writes_off_ = false;
     // With a write-ahead journal, lookups share one read transaction

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/output.hpp"
 #include "cache/cached_read.hpp"
+#include "reports/output.hpp"
 
 namespace qvr {
 

@@ -54,7 +54,8 @@ system::ExitStatus run_identify(const CommandContext& context)
     if (args.operands.empty())
         throw UsageError("identify: missing file");
     CacheUse cache(args.options.empty());
-    const system::ExitStatus status = identify_files(args.operands, args.json, context.out, context.err, cache.reader());
+    const system::ExitStatus status =
+        identify_files(args.operands, args.json, context.out, context.err, cache.reader());
     cache.finish(context.err);
     return status;
 }

@@ -10,10 +10,10 @@
 #include <functional>
 #include <thread>
 
+#include "cache/cache_fixture.hpp"
 #include "cache/cache_platform.hpp"
 #include "cache/cached_read.hpp"
 #include "cache/file_stamp.hpp"
-#include "cache/cache_fixture.hpp"
 #include "cache/report_fields.hpp"
 #include "support/collection_fixture.hpp"
 

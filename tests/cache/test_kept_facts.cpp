@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cache/kept_facts.hpp"
-#include "cache/tagged_fields.hpp"
 #include "cache/report_fields.hpp"
+#include "cache/tagged_fields.hpp"
 #include "support/collection_fixture.hpp"
 #include "support/identify_helpers.hpp"
 

@@ -7,12 +7,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
-#include "cache/cache_platform.hpp"
 #include "cache/cache_fixture.hpp"
+#include "cache/cache_platform.hpp"
 #include "support/image_builder.hpp"
 
 namespace {
@@ -336,6 +338,38 @@ TEST_F(Store, TwoWritersAtOnceLoseNothing)
         EXPECT_TRUE(store.find("/c/one" + std::to_string(i), stamp(i), false)) << i;
         EXPECT_TRUE(store.find("/c/two" + std::to_string(i), stamp(i), false)) << i;
     }
+    EXPECT_TRUE(notices_.empty()) << notices_.front();
+}
+
+TEST_F(Store, OneStoreSharedByManyWorkersKeepsAndFindsWhileItWrites)
+{
+    // Workers of one scan: each keeps its files and looks up the others'
+    // while batches are written, as a scan's pool does.
+    fill(1000);
+    constexpr int workers = 8;
+    constexpr int each = 800;
+    std::atomic<int> wrong{0};
+    {
+        FactStore store(settings(64));
+        std::vector<std::thread> pool;
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back([&, w] {
+                for (int i = 0; i < each; ++i) {
+                    store.keep(entry("/c/w" + std::to_string(w) + "/" + std::to_string(i), i));
+                    const std::size_t old = static_cast<std::size_t>((w * each + i) % 1000);
+                    const auto found = store.find("/c/a" + std::to_string(old), stamp(old), false);
+                    if (found && *found != "facts of /c/a" + std::to_string(old))
+                        ++wrong;
+                }
+            });
+        for (std::thread& worker : pool)
+            worker.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    FactStore store(settings());
+    for (int w = 0; w < workers; ++w)
+        for (int i = 0; i < each; ++i)
+            ASSERT_TRUE(store.find("/c/w" + std::to_string(w) + "/" + std::to_string(i), stamp(i), false)) << w << i;
     EXPECT_TRUE(notices_.empty()) << notices_.front();
 }
 

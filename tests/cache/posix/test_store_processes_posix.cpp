@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cache/cache_platform.hpp"
 #include "cache/cache_fixture.hpp"
+#include "cache/cache_platform.hpp"
 
 namespace {
 
