@@ -352,6 +352,7 @@ TEST_F(Store, OneStoreSharedByManyWorkersKeepsAndFindsWhileItWrites)
     {
         FactStore store(settings(64));
         std::vector<std::thread> pool;
+        pool.reserve(workers);
         for (int w = 0; w < workers; ++w)
             pool.emplace_back([&, w] {
                 for (int i = 0; i < each; ++i) {
