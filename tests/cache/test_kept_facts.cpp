@@ -156,10 +156,11 @@ TEST(TaggedFields, NumbersOfEveryWidthComeBack)
 
 TEST(TaggedFields, ALengthPastTheEndIsDamage)
 {
-    qvr::cache::FieldReader in(
-        std::string("\x03\x05"
-                    "abc",
-                    5));
+    const std::string bytes(
+        "\x03\x05"
+        "abc",
+        5);
+    qvr::cache::FieldReader in(bytes);
     EXPECT_FALSE(in.next());
     EXPECT_TRUE(in.damaged());
 }
