@@ -17,9 +17,11 @@ bool worth_keeping(const images::FileReport& report) { return report.outcome != 
 
 } // namespace
 
-images::FileReport identify_uncached(std::string_view path, ReadKind kind, images::WorkBuffer& work)
+images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::uint64_t seen_size,
+                                     images::WorkBuffer& work)
 {
-    return kind == ReadKind::regular ? images::identify_regular_file(path, work) : images::identify_file(path, work);
+    return kind == ReadKind::regular ? images::identify_regular_file(path, seen_size, work)
+                                     : images::identify_file(path, work);
 }
 
 CachedReader::CachedReader(const StoreSettings& settings)
@@ -27,32 +29,36 @@ CachedReader::CachedReader(const StoreSettings& settings)
 {
 }
 
-images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, images::WorkBuffer& work)
+images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
+                                          images::WorkBuffer& work)
 {
     if (kind == ReadKind::any && path == "-")
-        return identify_uncached(path, kind, work);
+        return identify_uncached(path, kind, seen_size, work);
     const std::string name(path);
     // The clock before the stamp: a change after it may share the stamp's tick.
     const std::int64_t read_at = clock_ ? clock_() : wall_clock_ns();
     const auto before = stamp_of(name);
-    if (!before)
-        return identify_uncached(path, kind, work);
+    // A file the walk saw at another size has changed since: the reader
+    // judges it as it is now, and says so where it shrank.
+    if (!before || (kind == ReadKind::regular && before->size != seen_size))
+        return identify_uncached(path, kind, seen_size, work);
     std::string key = absolute_path(name, working_);
     if (const auto kept = store_.find(key, *before, false))
         if (auto report = decode_facts(*kept, path))
             return std::move(*report);
 
-    images::FileReport report = identify_uncached(path, kind, work);
+    images::FileReport report = identify_uncached(path, kind, seen_size, work);
     // Kept only when nothing changed while it was read: the file is
     // examined again, so the two stamps may differ.
     const auto after = stamp_of(name);
+    std::string value = worth_keeping(report) ? encode_facts(report) : std::string{};
     // cppcheck-suppress knownConditionTrueFalse
-    if (worth_keeping(report) && after == before)
+    if (!value.empty() && after == before)
         store_.keep({.path = std::move(key),
                      .stamp = *before,
                      .read_at = read_at,
                      .verified = false,
-                     .value = encode_facts(report)});
+                     .value = std::move(value)});
     return report;
 }
 

@@ -24,7 +24,9 @@ public:
     explicit CachedReader(const StoreSettings& settings);
 
     // The report the reader would give, from the cache where it can.
-    images::FileReport identify(std::string_view path, ReadKind kind, images::WorkBuffer& work);
+    // seen_size: how long the walk saw a regular file (unused for any).
+    images::FileReport identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
+                                images::WorkBuffer& work);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }
@@ -36,6 +38,7 @@ private:
 };
 
 // The report of a file read without the cache, as the kind says.
-images::FileReport identify_uncached(std::string_view path, ReadKind kind, images::WorkBuffer& work);
+images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::uint64_t seen_size,
+                                     images::WorkBuffer& work);
 
 } // namespace qvr::cache

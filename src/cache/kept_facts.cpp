@@ -1,5 +1,8 @@
 #include "cache/kept_facts.hpp"
 
+#include <array>
+
+#include "cache/kept_digests.hpp"
 #include "cache/tagged_fields.hpp"
 #include "images/image_report.hpp"
 #include "system/path_parts.hpp"
@@ -27,7 +30,43 @@ enum ImageTag : std::uint32_t {
     image_cic = 10,
     image_computed_crc = 11,
     image_intact = 12,
+    image_order_by_boot_code = 13,
+    image_digests = 14,
 };
+
+// The kept number of each value is its place here, never its number in the
+// enum, so an enum that grows or is reordered leaves kept entries readable.
+// A value missing here is not kept: such a file is read again each time.
+constexpr std::array kept_outcomes = {
+    images::FileOutcome::images,      images::FileOutcome::not_image,
+    images::FileOutcome::empty,       images::FileOutcome::no_image_in_archive,
+    images::FileOutcome::unreadable,  images::FileOutcome::damaged,
+    images::FileOutcome::unsupported,
+};
+constexpr std::array kept_faults = {
+    images::ImageFault::none,           images::ImageFault::too_short,        images::ImageFault::bad_length,
+    images::ImageFault::damaged_member, images::ImageFault::encrypted_member, images::ImageFault::unsupported_member,
+    images::ImageFault::crc_mismatch,
+};
+constexpr std::array kept_orders = {images::ByteOrder::big_endian, images::ByteOrder::byte_swapped,
+                                    images::ByteOrder::little_endian};
+
+template <typename Enum, std::size_t N>
+std::optional<std::uint64_t> kept_number(const std::array<Enum, N>& kept, Enum value)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (kept[i] == value)
+            return i;
+    return std::nullopt;
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> kept_value(const std::array<Enum, N>& kept, std::uint64_t number)
+{
+    if (number >= N)
+        return std::nullopt;
+    return kept[number];
+}
 
 std::uint64_t crc_pair_number(const images::CrcPair& pair) { return (std::uint64_t{pair[0]} << 32) | pair[1]; }
 
@@ -36,16 +75,23 @@ images::CrcPair crc_pair_of(std::uint64_t number)
     return {static_cast<std::uint32_t>(number >> 32), static_cast<std::uint32_t>(number)};
 }
 
+// Empty when the image holds a value the kept form has no number for.
 std::string encode_image(const images::ImageReport& image)
 {
     FieldWriter out;
+    const auto fault = kept_number(kept_faults, image.fault);
+    const auto order = image.byte_order ? kept_number(kept_orders, *image.byte_order) : std::nullopt;
+    if (!fault || (image.byte_order && !order))
+        return {};
     if (image.member)
         out.text(image_member, *image.member);
-    out.number(image_fault, static_cast<std::uint64_t>(image.fault));
+    out.number(image_fault, *fault);
     if (image.error)
         out.text(image_error, *image.error);
-    if (image.byte_order)
-        out.number(image_byte_order, static_cast<std::uint64_t>(*image.byte_order));
+    if (order)
+        out.number(image_byte_order, *order);
+    if (image.order_by_boot_code)
+        out.number(image_order_by_boot_code, 1);
     if (image.size)
         out.number(image_size, *image.size);
     if (image.title)
@@ -62,6 +108,8 @@ std::string encode_image(const images::ImageReport& image)
         out.number(image_computed_crc, crc_pair_number(*image.computed_crc));
     if (image.intact)
         out.number(image_intact, *image.intact ? 1 : 0);
+    if (image.digests)
+        out.text(image_digests, encode_digests(*image.digests));
     return out.bytes();
 }
 
@@ -93,20 +141,21 @@ bool set_image_field(images::ImageReport& image, const Field& field)
             image.game_code = std::move(text);
         return true;
     }
+    if (field.tag == image_digests) {
+        image.digests = decode_digests(field.payload);
+        return image.digests.has_value();
+    }
     const auto number = number_of(field.payload);
     if (!number)
-        return field.tag > image_intact; // a later field may be no number
+        return field.tag > image_digests; // a later field may be no number
     switch (field.tag) {
-    case image_fault:
-        if (*number > static_cast<std::uint64_t>(images::ImageFault::unsupported_member))
-            return false;
-        image.fault = static_cast<images::ImageFault>(*number);
-        return true;
-    case image_byte_order:
-        if (*number > static_cast<std::uint64_t>(images::ByteOrder::little_endian))
-            return false;
-        image.byte_order = static_cast<images::ByteOrder>(*number);
-        return true;
+    case image_fault: {
+        const auto fault = kept_value(kept_faults, *number);
+        image.fault = fault.value_or(images::ImageFault::none);
+        return fault.has_value();
+    }
+    case image_byte_order: image.byte_order = kept_value(kept_orders, *number); return image.byte_order.has_value();
+    case image_order_by_boot_code: image.order_by_boot_code = *number == 1; return *number == 1;
     case image_size: image.size = *number; return true;
     case image_version:
         if (*number > 0xFF)
@@ -133,8 +182,8 @@ std::optional<images::ImageReport> decode_image(std::string_view bytes, std::str
     while (const auto field = in.next())
         if (!set_image_field(image, *field))
             return std::nullopt;
-    // A fault and its message come together, as the reader makes them.
-    if (in.damaged() || (image.fault != images::ImageFault::none) != image.error.has_value())
+    // A message comes only with a fault, as the reader makes them.
+    if (in.damaged() || (image.error && image.fault == images::ImageFault::none))
         return std::nullopt;
     return image;
 }
@@ -144,11 +193,18 @@ std::optional<images::ImageReport> decode_image(std::string_view bytes, std::str
 std::string encode_facts(const images::FileReport& report)
 {
     FieldWriter out;
-    out.number(file_outcome, static_cast<std::uint64_t>(report.outcome));
+    const auto outcome = kept_number(kept_outcomes, report.outcome);
+    if (!outcome)
+        return {};
+    out.number(file_outcome, *outcome);
     if (!report.error.empty())
         out.text(file_error, report.error);
-    for (const images::ImageReport& image : report.images)
-        out.text(file_image, encode_image(image));
+    for (const images::ImageReport& image : report.images) {
+        std::string kept = encode_image(image);
+        if (kept.empty())
+            return {};
+        out.text(file_image, kept);
+    }
     out.number(file_end, report.images.size());
     return static_cast<char>(kept_facts_format) + out.bytes();
 }
@@ -172,9 +228,10 @@ std::optional<images::FileReport> decode_facts(std::string_view bytes, std::stri
                 return std::nullopt;
         } else if (field->tag == file_outcome) {
             const auto number = number_of(field->payload);
-            if (!number || *number > static_cast<std::uint64_t>(images::FileOutcome::unsupported))
+            const auto outcome = number ? kept_value(kept_outcomes, *number) : std::nullopt;
+            if (!outcome)
                 return std::nullopt;
-            report.outcome = static_cast<images::FileOutcome>(*number);
+            report.outcome = *outcome;
             has_outcome = true;
         } else if (field->tag == file_error) {
             report.error = std::string(field->payload);

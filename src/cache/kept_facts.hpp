@@ -17,6 +17,8 @@ namespace qvr::cache {
 // as no entry: the file is read again.
 inline constexpr std::uint8_t kept_facts_format = 1;
 
+// Empty when the report holds a value the kept form has none for: such a
+// file is not kept.
 std::string encode_facts(const images::FileReport& report);
 
 // name: what the report calls the file. nullopt for bytes of another

@@ -22,12 +22,13 @@ CacheUse::CacheUse(bool wanted)
 
 CacheUse::~CacheUse() = default;
 
-void CacheUse::finish(Output& err)
+void CacheUse::finish(Output* err)
 {
     if (reader_)
         reader_->flush();
     for (const std::string& line : notices_)
-        err.line(line);
+        if (err != nullptr)
+            err->line(line);
     notices_.clear();
 }
 

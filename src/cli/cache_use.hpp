@@ -23,8 +23,9 @@ public:
     // Null when no cache is used.
     cache::CachedReader* reader() const { return reader_.get(); }
 
-    // Writes what is kept, then each line the cache had to say.
-    void finish(Output& err);
+    // Writes what is kept, then each line the cache had to say to err
+    // (none when err is null).
+    void finish(Output* err);
 
 private:
     std::vector<std::string> notices_;

@@ -31,7 +31,7 @@ system::ExitStatus identify_files(std::span<const std::string_view> files, bool 
     bool first_block = true;
     for (const std::string_view file : files) {
         const images::FileReport report =
-            cache != nullptr ? cache->identify(file, cache::ReadKind::any, work) : images::identify_file(file, work);
+            cache != nullptr ? cache->identify(file, cache::ReadKind::any, 0, work) : images::identify_file(file, work);
         if (json) {
             append_file_json(array, report);
             status = worse(status, file_status(report));
@@ -56,7 +56,9 @@ system::ExitStatus run_identify(const CommandContext& context)
     CacheUse cache(args.options.empty());
     const system::ExitStatus status =
         identify_files(args.operands, args.json, context.out, context.err, cache.reader());
-    cache.finish(context.err);
+    // With --json, standard error is kept for usage errors and failed
+    // writes: what the cache had to say is left out there.
+    cache.finish(args.json ? nullptr : &context.err);
     return status;
 }
 

@@ -11,6 +11,7 @@
 #include "cache/cached_read.hpp"
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
+#include "collection/walk.hpp"
 #include "images/work_buffer.hpp"
 
 namespace qvr {
@@ -22,10 +23,11 @@ struct ScanOptions {
     cache::CachedReader* cache = nullptr; // null: every file read, nothing kept
 };
 
-// One file, read in the worker's buffer unless the cache holds it; what
-// it read is added to bytes_read for the progress line.
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read,
-                      cache::CachedReader* cache = nullptr);
+// The walk's file at index, read in the worker's buffer unless the cache
+// holds it, and held to what the walk saw of it; what it read is added to
+// bytes_read for the progress line.
+ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+                      std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache = nullptr);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 

@@ -24,6 +24,7 @@ inline std::string report_fields(const images::FileReport& report)
         out << "  file=" << image.file << " member=" << image.member.value_or("-")
             << " fault=" << static_cast<int>(image.fault) << " error=" << image.error.value_or("-")
             << " order=" << (image.byte_order ? static_cast<int>(*image.byte_order) : -1)
+            << " by_boot_code=" << image.order_by_boot_code
             << " size=" << (image.size ? std::to_string(*image.size) : "-") << " title=" << image.title.value_or("-")
             << " code=" << image.game_code.value_or("-")
             << " version=" << (image.version ? std::to_string(*image.version) : "-") << " header=";

@@ -45,15 +45,23 @@ protected:
         return mine;
     }
 
+    // As a scan reads a file its walk found, at the size it saw.
     qvr::images::FileReport read(const std::string& relative)
     {
         CachedReader reader(reader_settings());
-        return reader.identify(tree_.path(relative), ReadKind::regular, work_);
+        return reader.identify(tree_.path(relative), ReadKind::regular, seen_size(relative), work_);
     }
 
     qvr::images::FileReport read_uncached(const std::string& relative)
     {
-        return qvr::cache::identify_uncached(tree_.path(relative), ReadKind::regular, work_);
+        return qvr::cache::identify_uncached(tree_.path(relative), ReadKind::regular, seen_size(relative), work_);
+    }
+
+    std::uint64_t seen_size(const std::string& relative) const
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(qvr::test::file_path(tree_.path(relative)), error);
+        return error ? 0 : size;
     }
 
     std::int64_t clock_offset_ = 0;
@@ -123,7 +131,7 @@ TEST_F(CachedRead, EachWayAFileChangesMakesItReadAgain)
              qvr::test::write_bytes(tree, "other/moved.zip", second_image());
              CachedReader reader(reader_settings());
              qvr::images::WorkBuffer work;
-             (void)reader.identify(tree.path("other/moved.zip"), ReadKind::regular, work);
+             (void)reader.identify(tree.path("other/moved.zip"), ReadKind::regular, second_image().size(), work);
              std::filesystem::rename(qvr::test::file_path(tree.path("other/moved.zip")), qvr::test::file_path(path));
          }},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ std::vector<ReadCase> read_cases()
         recipe.seed = seed;
         return build_image(recipe);
     };
+    Bytes boot_code_order = image(Order::big_endian, 6102, qvr::test::checked_end, 5);
+    for (std::size_t i = 0; i < 4; ++i)
+        boot_code_order[i] = 0; // no order's marker: the boot code tells it
     Bytes damaged = zip_of("m.z64", release_image(0));
     damaged.resize(damaged.size() / 2);
     return {
@@ -55,6 +59,7 @@ std::vector<ReadCase> read_cases()
         {"archive under its release's name", "Nil-nj2k.zip", zip_of("nj2k.z64", release_image(0))},
         {"encrypted member", "enc.zip", build_zip({{.name = "m.z64", .data = build_image({}), .encrypted = true}})},
         {"damaged archive", "broken.zip", damaged},
+        {"order told by the boot code", "g.bin", boot_code_order},
         {"no image", "readme.txt", Bytes{'h', 'i', '\n'}},
         {"empty", "empty", Bytes{}},
         {"archive without an image", "docs.zip", zip_of("readme.txt", Bytes{'h', 'i'})},
@@ -71,6 +76,49 @@ TEST(KeptFacts, EveryReportComesBackFieldForField)
         EXPECT_EQ(qvr::test::report_fields(*back), qvr::test::report_fields(report));
         EXPECT_EQ(back->bytes_read, 0U); // nothing was read to give it
     }
+    // The cases hold what they say: an order the boot code told.
+    const auto cases = read_cases();
+    const auto by_boot_code = std::find_if(cases.begin(), cases.end(),
+                                           [](const ReadCase& read) { return std::string_view(read.name) == "g.bin"; });
+    ASSERT_NE(by_boot_code, cases.end());
+    const auto told = qvr::test::identify_bytes(by_boot_code->bytes, "g.bin");
+    ASSERT_EQ(told.images.size(), 1U);
+    EXPECT_TRUE(told.images[0].order_by_boot_code);
+}
+
+TEST(KeptFacts, DigestsInBothFormsComeBack)
+{
+    qvr::images::DigestRequest every_hash;
+    every_hash.verify = true;
+    every_hash.sha256 = true;
+    std::size_t with_digests = 0;
+    for (const ReadCase& read : read_cases()) {
+        SCOPED_TRACE(read.what);
+        const auto report = qvr::test::identify_bytes(read.bytes, read.name, qvr::system::MemorySource::Mode::seekable,
+                                                      SIZE_MAX, every_hash);
+        const auto back = decode_facts(encode_facts(report), read.name);
+        ASSERT_TRUE(back.has_value());
+        ASSERT_EQ(back->images.size(), report.images.size());
+        for (std::size_t i = 0; i < report.images.size(); ++i) {
+            const auto& want = report.images[i].digests;
+            const auto& got = back->images[i].digests;
+            ASSERT_EQ(got.has_value(), want.has_value());
+            if (!want)
+                continue;
+            for (const auto& [kept, read_digest] :
+                 {std::pair{got->big_endian, want->big_endian}, std::pair{got->as_stored, want->as_stored}}) {
+                EXPECT_EQ(kept.size, read_digest.size);
+                EXPECT_EQ(kept.crc32, read_digest.crc32);
+                EXPECT_EQ(kept.md5, read_digest.md5);
+                EXPECT_EQ(kept.sha1, read_digest.sha1);
+                EXPECT_EQ(kept.sha256, read_digest.sha256);
+            }
+            EXPECT_EQ(got->from_directory, want->from_directory);
+            EXPECT_TRUE(want->big_endian.sha256.has_value());
+            ++with_digests;
+        }
+    }
+    EXPECT_GT(with_digests, 5U);
 }
 
 TEST(KeptFacts, TheCatalogueFactsFollowTheNameReadBackUnder)
