@@ -30,14 +30,14 @@ CachedReader::CachedReader(const StoreSettings& settings)
 }
 
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
-                                          images::WorkBuffer& work)
+                                          images::WorkBuffer& work, const FileStamp* seen)
 {
     if (kind == ReadKind::any && path == "-")
         return identify_uncached(path, kind, seen_size, work);
     const std::string name(path);
     // The clock before the stamp: a change after it may share the stamp's tick.
     const std::int64_t read_at = clock_ ? clock_() : wall_clock_ns();
-    const auto before = stamp_of(name);
+    const auto before = seen != nullptr ? std::optional<FileStamp>(*seen) : stamp_of(name);
     // A file the walk saw at another size has changed since: the reader
     // judges it as it is now, and says so where it shrank.
     if (!before || (kind == ReadKind::regular && before->size != seen_size))

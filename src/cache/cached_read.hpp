@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cache/fact_store.hpp"
+#include "cache/file_stamp.hpp"
 #include "images/report.hpp"
 #include "images/work_buffer.hpp"
 
@@ -24,9 +25,10 @@ public:
     explicit CachedReader(const StoreSettings& settings);
 
     // The report the reader would give, from the cache where it can.
-    // seen_size: how long the walk saw a regular file (unused for any).
-    images::FileReport identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
-                                images::WorkBuffer& work);
+    // seen_size: how long the walk saw a regular file (unused for any);
+    // seen: the file's stamp as the walk took it, or null to take it here.
+    images::FileReport identify(std::string_view path, ReadKind kind, std::uint64_t seen_size, images::WorkBuffer& work,
+                                const FileStamp* seen = nullptr);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }

@@ -15,10 +15,19 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
     const ListedFile& listed = files.listed(index);
     const bool named = listed.read_as == ReadAs::named;
     images::FileReport report;
-    if (cache != nullptr)
-        report = cache->identify(path, named ? cache::ReadKind::any : cache::ReadKind::regular, listed.size, work);
-    else
+    if (cache == nullptr) {
         report = named ? images::identify_file(path, work) : images::identify_regular_file(path, listed.size, work);
+    } else if (listed.stamped) {
+        // The walk's stat is the stamp: a file unchanged since is not examined again.
+        const cache::FileStamp seen{.device = listed.device,
+                                    .inode = listed.inode,
+                                    .size = listed.size,
+                                    .modified = listed.modified,
+                                    .changed = listed.changed};
+        report = cache->identify(path, cache::ReadKind::regular, listed.size, work, &seen);
+    } else {
+        report = cache->identify(path, named ? cache::ReadKind::any : cache::ReadKind::regular, listed.size, work);
+    }
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:

@@ -161,6 +161,24 @@ TEST_F(CachedRead, AFileReadWithinATickOfItsTimesIsReadAgainNextTime)
     EXPECT_EQ(read("c/fresh.zip").bytes_read, 0U);
 }
 
+TEST_F(CachedRead, AStampTheWalkTookIsHeldToTheFileAsItIsRead)
+{
+    qvr::test::write_bytes(tree_, "c/walked.zip", first_image());
+    const std::string path = tree_.path("c/walked.zip");
+    const auto now = qvr::cache::stamp_of(path);
+    ASSERT_TRUE(now.has_value());
+    auto stale = *now;
+    stale.modified -= qvr::test::ns_per_second; // the walk saw the file before its last change
+    const auto read_with = [&](const qvr::cache::FileStamp& seen) {
+        CachedReader reader(reader_settings());
+        return reader.identify(path, ReadKind::regular, now->size, work_, &seen);
+    };
+    EXPECT_GT(read_with(stale).bytes_read, 0U);
+    EXPECT_GT(read_with(stale).bytes_read, 0U) << "what was read under a stale stamp is not kept";
+    EXPECT_GT(read_with(*now).bytes_read, 0U);
+    EXPECT_EQ(read_with(*now).bytes_read, 0U) << "kept under the stamp it was read with";
+}
+
 TEST_F(CachedRead, WhatCouldNotBeReadIsNeverKept)
 {
     tree_.folder("c/folder");
