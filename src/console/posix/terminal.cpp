@@ -385,7 +385,7 @@ void Terminal::read_window_size()
         display_->resize(screen_cols, screen_rows);
 }
 
-void Terminal::present(const Screen& screen)
+void Terminal::present(Screen& screen)
 {
     screen_ = &screen;
     // In the background the screen is the shell's; it is drawn whole once

@@ -27,7 +27,7 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    void present(const Screen& screen) override;
+    void present(Screen& screen) override;
     // Throws ProgramEnd (output_failed) once writing the output has failed.
     WaitResult wait(std::string& bytes, int timeout_ms) override;
     void drop_typeahead() override;
@@ -70,7 +70,7 @@ private:
     termios saved_{};
     termios raw_settings_{};
     std::unique_ptr<Display> display_; // chosen once, by whether the output is a terminal
-    const Screen* screen_ = nullptr;
+    Screen* screen_ = nullptr;
     std::string pending_out_;
     int signal_ = 0;
     WaitResult signal_result_ = WaitResult::data;
