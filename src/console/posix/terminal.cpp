@@ -5,7 +5,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "console/posix/monotonic_clock.hpp"
 
 namespace qvr {
 
@@ -239,13 +240,6 @@ void install_handlers()
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-long long now_ms()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 } // namespace
 
 std::vector<int> terminal_signals()
@@ -264,8 +258,8 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
     struct stat st {};
     out_fifo_ = !out_tty_ && ::fstat(out_fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
     display_ = make_display(out_tty_);
-    // Room for a whole frame at once: growing to the first one's size took
-    // two allocations.
+    // Room for a whole frame at once, so that the first frame does not grow
+    // the buffer as it goes.
     pending_out_.reserve(4096);
     install_handlers();
     if (in_tty_ || out_tty_)
@@ -493,7 +487,7 @@ bool Terminal::take_signals()
 
 WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
 {
-    const long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : 0;
+    const long long deadline = timeout_ms >= 0 ? monotonic_ms() + timeout_ms : 0;
     for (;;) {
         if (!held_signals_.empty() && !take_signals())
             return signal_result_;
@@ -509,7 +503,7 @@ WaitResult Terminal::wait(std::string& bytes, int timeout_ms)
         const nfds_t count = out_fifo_ ? 3 : 2;
         int wait_ms = -1;
         if (timeout_ms >= 0) {
-            const long long left = deadline - now_ms();
+            const long long left = deadline - monotonic_ms();
             wait_ms = left > 0 ? static_cast<int>(left) : 0;
         }
         const int ready = ::poll(fds, count, wait_ms);
