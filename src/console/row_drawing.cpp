@@ -124,7 +124,7 @@ BlankRowDrawn RowDrawing::write_on_blank(const char32_t* model, int model_end, T
     while (c < end) {
         const char32_t ch = model[c];
         if (ch != U' ') {
-            p = terminal_bytes::write_cell(ch, p);
+            terminal_bytes::write_cell(ch, p);
             ++c;
             continue;
         }

@@ -70,7 +70,7 @@ struct ShownRows {
         int ink_change = 0;
         do {
             const char32_t ch = model[c];
-            p = terminal_bytes::write_cell(ch, p);
+            terminal_bytes::write_cell(ch, p);
             ink_change += static_cast<int>(ch != U' ') - static_cast<int>(shown[c] != U' ');
             shown[c] = ch;
             ++c;

@@ -62,24 +62,24 @@ inline bool rewrite_is_shorter(int gap, int row, int col)
 // No move is shorter than this: a smaller gap is always rewritten.
 inline constexpr int shortest_move = 3;
 
-inline char* write_cell(char32_t ch, char* p)
+// Writes a cell's character at p and moves p past it; p is taken by
+// reference, as the loops over cells hold it.
+inline void write_cell(char32_t ch, char*& p)
 {
-    if (ch < 0x80) {
+    if (ch < 0x80)
         *p++ = static_cast<char>(ch);
-        return p;
-    }
-    return utf8::encode(ch, p);
+    else
+        p = utf8::encode(ch, p);
 }
 
 // write_cell for a single cell appended to a string: a plain character is
 // cheaper added than copied from a buffer.
-inline std::string* write_cell(char32_t ch, std::string* out)
+inline void write_cell(char32_t ch, std::string*& out)
 {
     if (ch < 0x80)
         *out += static_cast<char>(ch);
     else
         utf8::append(*out, ch);
-    return out;
 }
 
 } // namespace qvr::terminal_bytes
