@@ -1,9 +1,9 @@
 #pragma once
 // The system calls the terminal's logic makes, as one set of operations:
 // PosixTerminalCalls makes them, a test's fake plays them. The terminal is
-// a template over them rather than a user of a virtual interface, since a
-// typed key's echo is a few hundred instructions, a call or two of which
-// would show.
+// a template over them rather than a user of a virtual interface, so that
+// the calls on a typed key's path (a poll, a read, a write) go straight
+// to the C library.
 
 #include <concepts>
 #include <cstddef>
@@ -38,7 +38,7 @@ concept TerminalCalls = requires(Calls calls, const Calls const_calls, std::stri
     {
         const_calls.output_is_pipe()
         } -> std::same_as<bool>; // a FIFO or socket
-    // Job control.
+    // Whether the program holds the terminal, and its stop and continue.
     {
         calls.in_foreground()
         } -> std::same_as<bool>;
