@@ -5,7 +5,9 @@
 # make lint   - check formatting, run clang-tidy and cppcheck; fails on a finding
 # make format - format the sources in place
 # make bench  - measure qvrinfo against the least a program can do; prints its tables
-#               (a quick scan benchmark: make bench SCAN_BENCH="--count 1000 --samples 1")
+#               (a quick scan benchmark: make bench SCAN_BENCH="--count 1000 --samples 1";
+#               the DAT and cache benchmarks take DAT_BENCH and CACHE_BENCH alike,
+#               and LONG_BENCH=no leaves them out)
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 # make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
@@ -130,6 +132,9 @@ bench: build
 	@bash tools/ensure-deps.sh bench
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference bench/reference.c
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-identify bench/reference_identify.c -lz
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-dat bench/reference_dat.c -lz
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-verify bench/reference_verify.c -lz -lcrypto
+	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-stat bench/reference_stat.c
 	@cmake -S . -B $(BUILD) -DQVR_BENCH_TOOLS=ON >/dev/null
 	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvr_make_image >/dev/null
 	@rm -rf $(BEFORE_TREE) && mkdir -p $(BEFORE_TREE)/src
@@ -142,6 +147,13 @@ bench: build
 		--reference $(BUILD)/bench-reference-identify --before $(BEFORE_TREE)/build/qvrinfo
 	@echo
 	@python3 bench/scan.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference-identify $(SCAN_BENCH)
+ifneq ($(LONG_BENCH),no)
+	@echo
+	@python3 bench/dat.py --qvrinfo $(BUILD)/qvrinfo --reference-dat $(BUILD)/bench-reference-dat \
+		--reference-verify $(BUILD)/bench-reference-verify $(DAT_BENCH)
+	@echo
+	@python3 bench/cache.py --qvrinfo $(BUILD)/qvrinfo --reference-stat $(BUILD)/bench-reference-stat $(CACHE_BENCH)
+endif
 
 # A report ends the program with status 86, which no test expects, so an
 # end-to-end test fails on it too. Leak checks need ptrace, which some

@@ -26,6 +26,8 @@ import sys
 import tempfile
 import time
 
+from lib.report import Table
+
 
 def run_quiet(argv, stdin=None):
     subprocess.run(argv, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -56,15 +58,11 @@ def make_zip(tools, folder, name, mbit, seed):
     return archive
 
 
-def row(measure, qvr, ref="", ratio="", goal="", met=""):
-    print(f"| {measure:<52} | {qvr:>14} | {ref:>12} | {ratio:>7} | {goal:>9} | {met:>3} |")
-
-
 def fmt_ms(seconds):
     return f"{seconds * 1000:.1f} ms"
 
 
-def sizes(tools, work, runs):
+def sizes(table, tools, work, runs):
     archives = {mbit: make_zip(tools, work, f"size{mbit}", mbit, mbit) for mbit in (32, 128, 512)}
     times = {mbit: [] for mbit in archives}
     for _ in range(runs):
@@ -75,14 +73,14 @@ def sizes(tools, work, runs):
     for mbit, archive in archives.items():
         ir = instructions([tools.qvrinfo, "identify", archive])
         if ir is not None and base_ir:
-            row(f"instructions, identify a zipped {mbit} Mbit image", f"{ir:,}", "",
-                f"{ir / base_ir:.3f}", "flat", "yes" if ir / base_ir <= 1.02 else "NO")
+            table.add(f"instructions, identify a zipped {mbit} Mbit image", f"{ir:,}", "", f"{ir / base_ir:.3f}",
+                      goal="identify_size_instructions", value=ir / base_ir)
         t = statistics.median(times[mbit])
-        row(f"time, identify a zipped {mbit} Mbit image", fmt_ms(t), "", f"{t / base_time:.2f}", "flat",
-            "yes" if t / base_time <= 1.15 else "NO")
+        table.add(f"time, identify a zipped {mbit} Mbit image", fmt_ms(t), "", f"{t / base_time:.2f}",
+                  goal="identify_size_time", value=t / base_time)
 
 
-def thousand(tools, work, runs, count):
+def thousand(table, tools, work, runs, count):
     distinct = [make_zip(tools, work, f"img{i}", 16, 100 + i) for i in range(10)]
     files = []
     for i in range(count):
@@ -97,11 +95,11 @@ def thousand(tools, work, runs, count):
         for samples, argv in (pair if i % 2 == 0 else reversed(pair)):
             samples.append(wall(argv))
     q, r = statistics.median(ours), statistics.median(theirs)
-    row(f"time, identify {count:,} zipped 16 Mbit images", fmt_ms(q), fmt_ms(r), f"{q / r:.2f}", "<= 1.20",
-        "yes" if q / r <= 1.2 else "NO")
+    table.add(f"time, identify {count:,} zipped 16 Mbit images", fmt_ms(q), fmt_ms(r), f"{q / r:.2f}",
+              goal="identify_many", value=q / r)
 
 
-def startup(tools, runs):
+def startup(table, tools, runs):
     exit_line = b"6\n"
     if not tools.before:
         return
@@ -111,12 +109,12 @@ def startup(tools, runs):
         for samples, binary in (pair if i % 2 == 0 else reversed(pair)):
             samples.append(wall([binary], exit_line))
     q, b = statistics.median(ours), statistics.median(theirs)
-    row("time, dialogue start-up to Exit (pipe) vs before", f"{q * 1e6:.0f} us", f"{b * 1e6:.0f} us",
-        f"{q / b:.2f}", "<= 1.05", "yes" if q / b <= 1.05 else "NO")
+    table.add("time, dialogue start-up to Exit (pipe) vs before", f"{q * 1e6:.0f} us", f"{b * 1e6:.0f} us",
+              f"{q / b:.2f}", goal="startup_before", value=q / b)
     qi, bi = instructions([tools.qvrinfo], exit_line), instructions([tools.before], exit_line)
     if qi and bi:
-        row("instructions, dialogue start-up to Exit vs before", f"{qi:,}", f"{bi:,}", f"{qi / bi:.3f}",
-            "<= 1.05", "yes" if qi / bi <= 1.05 else "NO")
+        table.add("instructions, dialogue start-up to Exit vs before", f"{qi:,}", f"{bi:,}", f"{qi / bi:.3f}",
+                  goal="startup_before", value=qi / bi)
 
 
 def main():
@@ -130,12 +128,12 @@ def main():
     tools = parser.parse_args()
     if shutil.which("zip") is None:
         sys.exit("bench/identify.py needs the zip command")
-    row("measure", "qvrinfo", "reference", "ratio", "goal", "met")
-    print(f"|{'-' * 54}|{'-' * 16}|{'-' * 14}|{'-' * 9}|{'-' * 11}|{'-' * 5}|")
+    table = Table("measure", "qvrinfo", "reference", "ratio")
     with tempfile.TemporaryDirectory(prefix="qvr-bench-") as work:
-        sizes(tools, work, tools.runs)
-        thousand(tools, work, tools.runs, tools.count)
-    startup(tools, max(tools.runs * 30, 301))
+        sizes(table, tools, work, tools.runs)
+        thousand(table, tools, work, tools.runs, tools.count)
+    startup(table, tools, max(tools.runs * 30, 301))
+    table.print()
 
 
 if __name__ == "__main__":

@@ -26,6 +26,8 @@ import sys
 import threading
 import time
 
+from lib.report import Table
+
 SIZES = (100, 10_000, 100_000)
 REPEATS = 3
 CARD = b"Release #: 586"
@@ -135,10 +137,15 @@ def main():
     _, wall_mid, cpu_mid, _, _ = rows[1]
     _, wall_long, cpu_long, hwm_long, _ = rows[-1]
     hwm_short = rows[0][3]
-    time_flat = wall_long <= 1.5 * wall_mid and cpu_long <= 1.5 * cpu_mid
-    memory_flat = hwm_long <= hwm_short * 1.25
-    print(f"time per search flat: {'yes' if time_flat else 'NO'}")
-    print(f"peak memory flat:     {'yes' if memory_flat else 'NO'}")
+    table = Table("measure", "figure")
+    for what, long_, mid in (("wall", wall_long, wall_mid), ("CPU", cpu_long, cpu_mid)):
+        share = long_ / mid if mid else float("inf")
+        table.add(f"{what} time per search, {SIZES[-1]:,} / {SIZES[1]:,} searches", f"{share:.2f}", goal="soak_time",
+                  value=share)
+    growth = hwm_long / hwm_short if hwm_short else float("inf")
+    table.add(f"peak memory, {SIZES[-1]:,} / {SIZES[0]:,} searches", f"{growth:.2f}", goal="soak_memory",
+              value=growth)
+    table.print()
 
 
 if __name__ == "__main__":

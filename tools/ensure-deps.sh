@@ -9,7 +9,8 @@
 #                            and GoogleTest's sources, for the Win32 files
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
-#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, valgrind,
+#   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, OpenSSL's
+#                            libcrypto (the verifying reference), valgrind,
 #                            strace and GNU time; without the last three
 #                            the benchmarks leave out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
@@ -39,6 +40,7 @@ if [ "$mode" = bench ]; then
   command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
   command -v strace >/dev/null 2>&1 || missing+=(strace)
   command -v zip >/dev/null 2>&1 || missing+=(zip)
+  [ -f /usr/include/openssl/evp.h ] || missing+=(libssl-dev)
   [ -x /usr/bin/time ] || missing+=(time)
 fi
 if [ "$mode" = lint ] || [ "$mode" = fuzz ]; then
@@ -81,6 +83,6 @@ echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again
 if [ "$mode" = bench ]; then
   # valgrind and strace only add rows; the rest is needed.
   command -v cc >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 &&
-    command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
+    [ -f /usr/include/openssl/evp.h ] && command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && exit 0
 fi
 exit 1

@@ -23,7 +23,7 @@ int run_dialogue()
         device = open_system_device();
     } catch (const SetupError& e) {
         std::fprintf(stderr, "qvrinfo: %s\n", e.what());
-        return setup_failed_status;
+        return system::status_code(system::ExitStatus::failed);
     }
     Console console(*device);
     Program program(console);
@@ -46,7 +46,7 @@ int run_tool(int argc, char** argv)
     // Files dropped on the program's icon, or any command, in a console
     // made for this run alone: the window would close with the report.
     hold_console_for_reading();
-    return written ? status_code(result.status) : status_code(ExitStatus::failed);
+    return written ? status_code(result.status) : status_code(system::ExitStatus::failed);
 }
 
 } // namespace

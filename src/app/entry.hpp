@@ -4,13 +4,10 @@
 
 #include <span>
 
-#include "app/command_line.hpp"
-#include "app/output.hpp"
+#include "cli/command_line.hpp"
+#include "reports/output.hpp"
 
 namespace qvr {
-
-// Exit status when the terminal handling cannot be set up.
-inline constexpr int setup_failed_status = 2;
 
 // Runs the program on its standard input and output and returns its exit
 // status (or ends the process by the signal that ended it): the dialogue

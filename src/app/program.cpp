@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "lookup/namesearch.hpp"
+#include "lookup/name_search.hpp"
 #include "lookup/numbersearch.hpp"
 #include "screens/about.hpp"
 #include "screens/credits.hpp"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "collection/rename.hpp"
-#include "images/escape.hpp"
-#include "images/path_parts.hpp"
 #include "records/catalogue.hpp"
+#include "system/escape.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr {
 
@@ -25,7 +25,7 @@ std::string member_error(const ImageReport& image)
     std::string message = image.error.value_or("unreadable image");
     // The archive's own messages name the member; a length fault does not.
     if (image.member && image.fault == ImageFault::bad_length)
-        message += " in member " + images::escape_text(*image.member);
+        message += " in member " + system::escape_text(*image.member);
     return message;
 }
 
@@ -132,7 +132,7 @@ std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files)
             continue;
         ImageReport& image = file->images[0];
         ArchiveRename rename{
-            file->file, std::string(images::folder_part(file->file)).append(image.release->zipname), {}};
+            file->file, std::string(system::folder_part(file->file)).append(image.release->zipname), {}};
         rename.error = rename_no_replace(rename.from, rename.to).error;
         if (rename.error.empty()) {
             file->file = rename.to;
@@ -161,19 +161,19 @@ ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> fi
     return builder.finish(std::move(renames));
 }
 
-int scan_exit_status(const ScanReport& report)
+system::ExitStatus scan_exit_status(const ScanReport& report)
 {
     const bool refused = std::any_of(report.renames.begin(), report.renames.end(),
                                      [](const ArchiveRename& r) { return !r.error.empty(); });
     if (report.counts.errors > 0 || refused)
-        return 2;
+        return system::ExitStatus::failed;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),
                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
     };
     const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
                                              [&](const ReleaseImages& r) { return all_intact(r.found); });
-    return releases_intact && report.unknown.empty() ? 0 : 1;
+    return releases_intact && report.unknown.empty() ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
 }
 
 } // namespace qvr

@@ -12,6 +12,7 @@
 #include "collection/walk.hpp"
 #include "images/report.hpp"
 #include "records/gameinfo.hpp"
+#include "system/exit_status.hpp"
 
 namespace qvr {
 
@@ -75,8 +76,9 @@ std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files);
 ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> files,
                              std::vector<ArchiveRename> renames = {});
 
-// 0 when every image is intact, 1 when any is modified, unknown or cannot
-// be checked, 2 when anything could not be read or a rename was refused.
-int scan_exit_status(const ScanReport& report);
+// ok when every image is intact, not_all_found when any is modified, unknown
+// or cannot be checked, failed when anything could not be read or a rename
+// was refused.
+system::ExitStatus scan_exit_status(const ScanReport& report);
 
 } // namespace qvr

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "collection/walk_platform.hpp"
-#include "images/path_parts.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr {
 
@@ -31,8 +31,8 @@ using namespace walk_platform;
 std::string join_path(const std::string& folder, const std::string& name)
 {
     std::string path = folder;
-    if (!path.empty() && images::path_separators().find(path.back()) == std::string_view::npos)
-        path.push_back(images::native_separator());
+    if (!path.empty() && system::path_separators().find(path.back()) == std::string_view::npos)
+        path.push_back(system::native_separator());
     path += name;
     return path;
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "console/device.hpp"
-#include "console/ending.hpp"
 #include "console/fixed_screen.hpp"
 #include "console/fixed_text.hpp"
 #include "console/keys.hpp"
 #include "console/line_editor.hpp"
+#include "console/program_end.hpp"
 #include "console/screen.hpp"
 #include "console/transcript.hpp"
 

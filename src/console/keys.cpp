@@ -1,6 +1,6 @@
 #include "console/keys.hpp"
 
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 
 namespace qvr {
 

@@ -5,7 +5,7 @@
 
 namespace qvr::images {
 
-Cursor::Cursor(Source& source, std::span<std::uint8_t> buffer, std::uint64_t start)
+Cursor::Cursor(system::Source& source, std::span<std::uint8_t> buffer, std::uint64_t start)
     : source_(source), buffer_(buffer), seekable_(source.size().has_value()), position_(start)
 {
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Buffered reading forward through a Source from an offset: read_at for
+// Buffered reading forward through a system::Source from an offset: read_at for
 // seekable inputs, read for streams. Archive headers are parsed and member
 // data inflated through it.
 
@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "images/source.hpp"
+#include "system/source.hpp"
 
 namespace qvr::images {
 
 class Cursor {
 public:
     // buffer: the caller's, kept alive as long as the cursor.
-    Cursor(Source& source, std::span<std::uint8_t> buffer, std::uint64_t start = 0);
+    Cursor(system::Source& source, std::span<std::uint8_t> buffer, std::uint64_t start = 0);
 
     // The bytes buffered from position(), at least min(want, buffer size)
     // of them unless the input ends first.
@@ -30,7 +30,7 @@ public:
 private:
     bool fill();
 
-    Source& source_;
+    system::Source& source_;
     std::span<std::uint8_t> buffer_;
     bool seekable_;
     std::size_t begin_ = 0; // buffered bytes are buffer_[begin_, end_)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "images/file_source.hpp"
 #include "images/image_report.hpp"
-#include "images/path_parts.hpp"
 #include "images/release_match.hpp"
 #include "images/zip_archive.hpp"
+#include "system/file_source.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr::images {
 
@@ -41,7 +41,7 @@ void finish_archive(FileReport& report)
         set_outcome(report, FileOutcome::no_image_in_archive, "no image in archive");
 }
 
-void identify_seekable(Source& source, std::string_view archive_name, WorkBuffer& work, FileReport& report)
+void identify_seekable(system::Source& source, std::string_view archive_name, WorkBuffer& work, FileReport& report)
 {
     const std::uint64_t size = *source.size();
     if (size == 0)
@@ -77,7 +77,7 @@ std::uint64_t count_to_end(Cursor& cursor, std::uint64_t counted)
     }
 }
 
-void identify_stream(Source& source, std::string_view archive_name, WorkBuffer& work, FileReport& report)
+void identify_stream(system::Source& source, std::string_view archive_name, WorkBuffer& work, FileReport& report)
 {
     Cursor cursor(source, work.input());
     const auto first = cursor.peek(4);
@@ -107,7 +107,7 @@ void identify_stream(Source& source, std::string_view archive_name, WorkBuffer& 
     set_outcome(report, FileOutcome::not_image, "not a cartridge image or zip archive");
 }
 
-FileReport identify_opened(OpenedSource opened, std::string_view path, WorkBuffer& work)
+FileReport identify_opened(system::OpenedSource opened, std::string_view path, WorkBuffer& work)
 {
     if (!opened.source) {
         FileReport report;
@@ -120,11 +120,11 @@ FileReport identify_opened(OpenedSource opened, std::string_view path, WorkBuffe
 
 } // namespace
 
-FileReport identify_source(Source& source, std::string_view name, WorkBuffer& work)
+FileReport identify_source(system::Source& source, std::string_view name, WorkBuffer& work)
 {
     FileReport report;
     report.file = std::string(name);
-    const std::string_view archive_name = name == "-" ? std::string_view{} : last_path_part(name);
+    const std::string_view archive_name = name == "-" ? std::string_view{} : system::last_path_part(name);
     try {
         if (source.size()) {
             identify_seekable(source, archive_name, work, report);
@@ -133,7 +133,7 @@ FileReport identify_source(Source& source, std::string_view name, WorkBuffer& wo
         }
     } catch (const ArchiveFault& fault) {
         set_outcome(report, fault.outcome, fault.what());
-    } catch (const ReadError& error) {
+    } catch (const system::ReadError& error) {
         set_outcome(report, FileOutcome::unreadable, error.what());
     }
     report.bytes_read = source.bytes_read();
@@ -142,12 +142,12 @@ FileReport identify_source(Source& source, std::string_view name, WorkBuffer& wo
 
 FileReport identify_file(std::string_view path, WorkBuffer& work)
 {
-    return identify_opened(open_source(path), path, work);
+    return identify_opened(system::open_source(path), path, work);
 }
 
 FileReport identify_regular_file(std::string_view path, WorkBuffer& work)
 {
-    return identify_opened(open_regular_source(path), path, work);
+    return identify_opened(system::open_regular_source(path), path, work);
 }
 
 } // namespace qvr::images

@@ -6,10 +6,10 @@
 
 #include <zlib.h>
 
-#include "images/escape.hpp"
 #include "images/identify.hpp"
 #include "images/image_report.hpp"
 #include "images/member_reader.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::images {
 
@@ -21,17 +21,17 @@ constexpr std::size_t probe_size = 4096;
 
 MemberFault damaged(const std::string& what, const ZipEntry& entry)
 {
-    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + escape_text(entry.name));
+    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + system::escape_text(entry.name));
 }
 
 void check_readable(const ZipEntry& entry)
 {
     if (entry.flags & flag_encrypted)
-        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + escape_text(entry.name));
+        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + system::escape_text(entry.name));
     if (entry.method != method_stored && entry.method != method_deflated)
         throw MemberFault(ImageFault::unsupported_member, "unsupported compression method " +
                                                               std::to_string(entry.method) + " in member " +
-                                                              escape_text(entry.name));
+                                                              system::escape_text(entry.name));
 }
 
 // The start of one member, read into the image buffer.
@@ -95,7 +95,8 @@ ImageReport image_report(const FileReport& file, const ZipEntry& entry, std::spa
     return image;
 }
 
-void check_local_header(Source& source, const ZipEntry& entry, std::uint64_t data_end, std::uint64_t& data_offset)
+void check_local_header(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
+                        std::uint64_t& data_offset)
 {
     std::array<std::uint8_t, local_header_size> fixed{};
     if (source.read_at(entry.local_offset, fixed) != fixed.size() || load_le32(fixed.data()) != local_header_signature)
@@ -146,8 +147,8 @@ private:
     FileReport& report_;
 };
 
-void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_end, std::string_view archive_name,
-                     WorkBuffer& work, FileReport& report)
+void identify_member(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
+                     std::string_view archive_name, WorkBuffer& work, FileReport& report)
 {
     if (entry.size == 0 && entry.compressed_size == 0)
         return; // a folder or an empty file: no image
@@ -158,7 +159,8 @@ void identify_member(Source& source, const ZipEntry& entry, std::uint64_t data_e
         throw damaged("bad sizes for member", entry);
 
     Cursor cursor(source, work.input(), data_offset);
-    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size, escape_text(entry.name));
+    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size,
+                        system::escape_text(entry.name));
     const InflatedCount count(reader, report);
     if (auto image = read_image_member(reader, entry, work.image(), archive_name, report))
         report.images.push_back(std::move(*image));
@@ -196,7 +198,7 @@ ZipEntry read_local_header(Cursor& cursor)
         stream_truncated();
     if ((entry.size == 0xFFFFFFFF || entry.compressed_size == 0xFFFFFFFF) && !apply_zip64_extra(extra, entry, false))
         throw ArchiveFault(FileOutcome::damaged,
-                           "damaged archive: bad local header for member " + escape_text(entry.name));
+                           "damaged archive: bad local header for member " + system::escape_text(entry.name));
     if (entry.flags & flag_data_descriptor) {
         // The sizes follow the data, 64-bit when the header has a ZIP64 field.
         entry.sizes_known = false;
@@ -242,7 +244,7 @@ std::optional<ImageReport> read_unsized_member(Cursor& cursor, MemberReader& rea
 void identify_streamed_member(Cursor& cursor, ZipEntry& entry, std::string_view archive_name, WorkBuffer& work,
                               FileReport& report)
 {
-    const std::string shown = escape_text(entry.name);
+    const std::string shown = system::escape_text(entry.name);
     try {
         check_readable(entry);
         if (!entry.sizes_known && entry.method == method_stored)
@@ -286,7 +288,7 @@ void identify_streamed_member(Cursor& cursor, ZipEntry& entry, std::string_view 
 
 } // namespace
 
-void identify_zip_members(Source& source, const ZipDirectory& directory, std::string_view archive_name,
+void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
                           WorkBuffer& work, FileReport& report)
 {
     for (const ZipEntry& entry : directory.entries) {

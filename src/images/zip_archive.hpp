@@ -15,7 +15,7 @@ namespace qvr::images {
 // read) to report.images and the inflated count to report.bytes_inflated.
 // archive_name: the name to hold against release zipnames, empty for none.
 // They throw ArchiveFault when the archive as a whole cannot be read.
-void identify_zip_members(Source& source, const ZipDirectory& directory, std::string_view archive_name,
+void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
                           WorkBuffer& work, FileReport& report);
 
 // cursor stands at the first local header of a stream.

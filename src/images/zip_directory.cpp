@@ -26,7 +26,8 @@ struct DirectoryEnd {
     throw ArchiveFault(FileOutcome::unsupported, "multi-part archives are not supported");
 }
 
-std::optional<std::uint64_t> find_end_record(Source& source, std::uint64_t size, std::span<std::uint8_t> scratch)
+std::optional<std::uint64_t> find_end_record(system::Source& source, std::uint64_t size,
+                                             std::span<std::uint8_t> scratch)
 {
     const std::size_t tail = static_cast<std::size_t>(
         std::min<std::uint64_t>({size, longest_comment + end_of_directory_size, scratch.size()}));
@@ -45,7 +46,7 @@ std::optional<std::uint64_t> find_end_record(Source& source, std::uint64_t size,
     return std::nullopt;
 }
 
-DirectoryEnd read_zip64_end(Source& source, std::uint64_t record_offset)
+DirectoryEnd read_zip64_end(system::Source& source, std::uint64_t record_offset)
 {
     std::uint8_t locator[zip64_locator_size];
     if (record_offset < zip64_locator_size ||
@@ -66,7 +67,7 @@ DirectoryEnd read_zip64_end(Source& source, std::uint64_t record_offset)
     return {end_offset, load_le64(record + 32), load_le64(record + 40), load_le64(record + 48)};
 }
 
-DirectoryEnd read_directory_end(Source& source, std::uint64_t record_offset)
+DirectoryEnd read_directory_end(system::Source& source, std::uint64_t record_offset)
 {
     std::uint8_t record[end_of_directory_size];
     if (source.read_at(record_offset, record) != sizeof record)
@@ -139,7 +140,7 @@ void check_no_overlap(const std::vector<ZipEntry>& entries)
 
 } // namespace
 
-std::optional<ZipDirectory> read_zip_directory(Source& source, std::span<std::uint8_t> scratch)
+std::optional<ZipDirectory> read_zip_directory(system::Source& source, std::span<std::uint8_t> scratch)
 {
     const std::uint64_t size = source.size().value_or(0);
     const auto record_offset = find_end_record(source, size, scratch);

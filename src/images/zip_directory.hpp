@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "images/source.hpp"
 #include "images/zip_format.hpp"
+#include "system/source.hpp"
 
 namespace qvr::images {
 
@@ -20,6 +20,6 @@ struct ZipDirectory {
 // nullopt when the input has no end-of-directory record in its last 64 KiB
 // (no zip archive). scratch: at least 64 KiB + 22 bytes. Throws ArchiveFault
 // for a directory that is damaged or that this reader cannot read.
-std::optional<ZipDirectory> read_zip_directory(Source& source, std::span<std::uint8_t> scratch);
+std::optional<ZipDirectory> read_zip_directory(system::Source& source, std::span<std::uint8_t> scratch);
 
 } // namespace qvr::images

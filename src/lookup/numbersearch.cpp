@@ -1,7 +1,7 @@
 #include "lookup/numbersearch.hpp"
 
-#include "lookup/searchsteps.hpp"
-#include "records/numbertable.hpp"
+#include "lookup/search_steps.hpp"
+#include "records/number_table.hpp"
 #include "ui/answers.hpp"
 
 namespace qvr {

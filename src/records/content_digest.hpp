@@ -18,4 +18,4 @@ struct ContentDigest {
     std::optional<std::array<std::uint8_t, 32>> sha256;
 };
 
-}  // namespace qvr
+} // namespace qvr

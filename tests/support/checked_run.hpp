@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "app/program.hpp"
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 #include "console/console.hpp"
 #include "console/painter.hpp"
 #include "console/screen.hpp"
@@ -345,7 +345,7 @@ inline std::string ending_fault(const ProgramEnd& end, const EndingFacts& facts)
         break;
     default: return "an ending this device cannot cause";
     }
-    if (interrupted && shared_status(end.reason) != 255)
+    if (interrupted && shared_status(end.reason) != system::ExitStatus::broken_off)
         return "Ctrl-Break by signal did not give status 255";
     return {};
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/entry.hpp"
-#include "app/output.hpp"
+#include "reports/output.hpp"
 
 namespace qvr::test {
 

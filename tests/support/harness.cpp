@@ -61,7 +61,7 @@ Run collect(ScriptDevice& device, const ProgramEnd& end)
     Run run;
     run.frames = std::move(device.frames);
     run.reason = end.reason;
-    run.status = shared_status(end.reason);
+    run.status = system::status_code(shared_status(end.reason));
     run.signal = end.reason == EndReason::terminated ? end.code : 0;
     run.transcript = std::move(device.transcript);
     return run;

@@ -9,11 +9,11 @@
 namespace qvr::test {
 
 inline images::FileReport identify_bytes(const Bytes& bytes, std::string_view name = "test.z64",
-                                         images::MemorySource::Mode mode = images::MemorySource::Mode::seekable,
+                                         system::MemorySource::Mode mode = system::MemorySource::Mode::seekable,
                                          std::size_t chunk = SIZE_MAX)
 {
     images::WorkBuffer work;
-    images::MemorySource source(bytes, mode, chunk);
+    system::MemorySource source(bytes, mode, chunk);
     return images::identify_source(source, name, work);
 }
 

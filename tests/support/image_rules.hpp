@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "images/escape.hpp"
 #include "images/identify.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::fuzz {
 
@@ -28,7 +28,7 @@ inline std::string check_image_report(const images::ImageReport& image)
     for (const auto* text : {&image.title, &image.game_code, &image.member}) {
         if (!*text)
             continue;
-        for (unsigned char c : images::escape_text(**text)) {
+        for (unsigned char c : system::escape_text(**text)) {
             if (c < 0x20 || c == 0x7F)
                 return "escaped text holds a control byte";
         }
@@ -59,9 +59,9 @@ inline std::string check_file_report(const images::FileReport& report, std::size
 inline std::string check_images(std::span<const std::uint8_t> data)
 {
     images::WorkBuffer work;
-    using Mode = images::MemorySource::Mode;
+    using Mode = system::MemorySource::Mode;
     for (const auto& [mode, chunk] : {std::pair{Mode::seekable, SIZE_MAX}, std::pair{Mode::stream, std::size_t{333}}}) {
-        images::MemorySource source(data, mode, chunk);
+        system::MemorySource source(data, mode, chunk);
         const auto report = images::identify_source(source, "fuzz/Input.zip", work);
         if (std::string failed = check_file_report(report, data.size(), mode == Mode::seekable); !failed.empty())
             return (mode == Mode::seekable ? "seekable: " : "stream: ") + failed;

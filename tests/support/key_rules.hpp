@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/charwidth.hpp"
+#include "console/char_width.hpp"
 #include "console/keys.hpp"
 
 namespace qvr::fuzz {

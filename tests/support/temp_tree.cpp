@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "images/path_parts.hpp"
+#include "system/path_parts.hpp"
 
 namespace qvr::test {
 
@@ -21,9 +21,9 @@ TempTree::~TempTree()
 std::string TempTree::path(std::string_view relative) const
 {
     std::string path = root_;
-    path.push_back(images::native_separator());
+    path.push_back(system::native_separator());
     for (const char c : relative)
-        path.push_back(c == '/' ? images::native_separator() : c);
+        path.push_back(c == '/' ? system::native_separator() : c);
     return path;
 }
 

@@ -5,9 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "collection/posix/errno_text.hpp"
 #include "collection/posix/rename_link.hpp"
-#include "images/posix/long_path.hpp"
+#include "system/error_words.hpp"
+#include "system/posix/long_path.hpp"
 
 namespace qvr {
 
@@ -33,11 +33,11 @@ int rename_exclusive(int folder, const char* from, const char* to)
 RenameResult link_then_unlink(int folder, const char* from, const char* to)
 {
     if (linkat(folder, from, folder, to, 0) != 0)
-        return {errno_text(errno)};
+        return {system::error_words(errno)};
     if (unlinkat(folder, from, 0) != 0) {
         const int saved = errno;
         unlinkat(folder, to, 0);
-        return {errno_text(saved)};
+        return {system::error_words(saved)};
     }
     return {};
 }
@@ -49,7 +49,7 @@ RenameResult exclusive_or_by_link(int folder, const char* from, const char* to)
     // EINVAL: this file system does not take the flag; ENOSYS: no renameat2.
     if (errno == EINVAL || errno == ENOSYS)
         return link_then_unlink(folder, from, to);
-    return {errno_text(errno)};
+    return {system::error_words(errno)};
 }
 
 std::string_view folder_part(std::string_view path)
@@ -65,11 +65,11 @@ template <class How> RenameResult with_names_the_system_takes(const std::string&
 {
     RenameResult result = how(AT_FDCWD, from.c_str(), to.c_str());
     const std::string_view folder = folder_part(from);
-    if (result.error != errno_text(ENAMETOOLONG) || folder.empty() || folder_part(to) != folder)
+    if (result.error != system::error_words(ENAMETOOLONG) || folder.empty() || folder_part(to) != folder)
         return result;
-    const int fd = images::open_long_path(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = system::open_long_path(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {errno_text(errno)};
+        return {system::error_words(errno)};
     result = how(fd, from.c_str() + folder.size(), to.c_str() + folder.size());
     close(fd);
     return result;

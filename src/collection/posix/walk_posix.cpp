@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "collection/posix/errno_text.hpp"
 #include "collection/walk_platform.hpp"
-#include "images/posix/long_path.hpp"
+#include "system/error_words.hpp"
+#include "system/posix/long_path.hpp"
 
 namespace qvr::walk_platform {
 
@@ -40,7 +40,7 @@ FileId id_of(const struct stat& st)
 int open_folder(const std::string& path, bool follow_link)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
-    return images::open_long_path(path, flags);
+    return system::open_long_path(path, flags);
 }
 
 void read_entries(DIR* dir, FolderListing& listing)
@@ -52,7 +52,7 @@ void read_entries(DIR* dir, FolderListing& listing)
         const dirent* entry = readdir(dir);
         if (entry == nullptr) {
             if (errno != 0)
-                listing.error = errno_text(errno);
+                listing.error = system::error_words(errno);
             return;
         }
         const std::string_view name = entry->d_name;
@@ -79,7 +79,7 @@ PathInfo inspect_path(const std::string& path)
     PathInfo info;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        info.error = errno_text(errno);
+        info.error = system::error_words(errno);
         return info;
     }
     info.kind = kind_of(st.st_mode);
@@ -92,20 +92,24 @@ FolderListing list_folder(const std::string& path, bool follow_link)
     FolderListing listing;
     const int fd = open_folder(path, follow_link);
     if (fd < 0) {
-        // O_NOFOLLOW meeting a link that replaced the folder since it was listed.
-        listing.error = errno == ELOOP ? "not a folder any more" : errno_text(errno);
+        if (errno == ELOOP) // O_NOFOLLOW meeting a link that replaced the folder since it was listed
+            listing.error = "not a folder any more";
+        else if (errno == ENOTDIR) // a file in the folder's place, in the Windows walk's words
+            listing.error = "not a directory";
+        else
+            listing.error = system::error_words(errno);
         return listing;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        listing.error = errno_text(errno);
+        listing.error = system::error_words(errno);
         close(fd);
         return listing;
     }
     listing.id = id_of(st);
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
-        listing.error = errno_text(errno);
+        listing.error = system::error_words(errno);
         close(fd);
         return listing;
     }

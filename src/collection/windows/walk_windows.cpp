@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "collection/walk_platform.hpp"
-#include "collection/windows/error_text_windows.hpp"
-#include "images/windows/system_path.hpp"
+#include "system/error_words.hpp"
+#include "system/windows/system_path.hpp"
 
 namespace qvr::walk_platform {
 
@@ -38,7 +38,7 @@ private:
 // PATH is looked at, never opened for reading.
 HANDLE open_for_attributes(const std::string& path, bool follow_link, DWORD access)
 {
-    const std::wstring name = images::system_path(path);
+    const std::wstring name = system::system_path(path);
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, flags, nullptr);
@@ -78,7 +78,7 @@ void read_batch(const unsigned char* batch, FolderListing& listing)
             const EntryKind kind =
                 is_link(record.FileAttributes, record.EaSize) ? EntryKind::other : kind_of(record.FileAttributes);
             const FileId id{listing.id.device, static_cast<std::uint64_t>(record.FileId.QuadPart)};
-            listing.entries.push_back({images::from_system(wide), kind, id});
+            listing.entries.push_back({system::from_system(wide), kind, id});
         }
         if (record.NextEntryOffset == 0)
             return;
@@ -94,7 +94,7 @@ void read_entries(HANDLE folder, FolderListing& listing)
         if (!GetFileInformationByHandleEx(folder, request, buffer.data(), static_cast<DWORD>(listing_bytes))) {
             const DWORD error = GetLastError();
             if (error != ERROR_NO_MORE_FILES)
-                listing.error = win32_error_text(error);
+                listing.error = system::system_error_words(error);
             return;
         }
         read_batch(reinterpret_cast<const unsigned char*>(buffer.data()), listing);
@@ -110,7 +110,7 @@ PathInfo inspect_path(const std::string& path)
     const Handle handle(open_for_attributes(path, true, FILE_READ_ATTRIBUTES));
     BY_HANDLE_FILE_INFORMATION details{};
     if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &details)) {
-        info.error = win32_error_text(GetLastError());
+        info.error = system::system_error_words(GetLastError());
         return info;
     }
     info.id = id_of(details);
@@ -127,7 +127,7 @@ FolderListing list_folder(const std::string& path, bool follow_link)
     const Handle folder(open_for_attributes(path, follow_link, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES));
     BY_HANDLE_FILE_INFORMATION details{};
     if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &details)) {
-        listing.error = win32_error_text(GetLastError());
+        listing.error = system::system_error_words(GetLastError());
         return listing;
     }
     // The handle is the reparse point itself when a link has taken the

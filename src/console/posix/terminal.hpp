@@ -3,8 +3,8 @@
 // system's own calls.
 
 #include "console/posix/basic_terminal.hpp"
-#include "console/posix/posix_terminal_calls.hpp"
 #include "console/posix/signal_state.hpp"
+#include "console/posix/terminal_calls_posix.hpp"
 
 namespace qvr {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/ending.hpp"
+#include "console/program_end.hpp"
 
 namespace qvr {
 

@@ -1,0 +1,1 @@
+"""The benchmark drivers' shared parts."""

@@ -1,0 +1,97 @@
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.hpp"
+#include "cli/command_table.hpp"
+#include "cli/usage.hpp"
+#include "cli/usage_error.hpp"
+#include "collection/progress.hpp"
+#include "collection/scan.hpp"
+#include "reports/report_json.hpp"
+#include "reports/scan_json.hpp"
+#include "reports/scan_text.hpp"
+#include "system/standard_error.hpp"
+
+namespace qvr {
+
+namespace {
+
+// Each worker holds about a megabyte; more workers than this would only
+// wait on the disk.
+constexpr unsigned most_jobs = 1024;
+
+struct ScanArgs {
+    bool json = false;
+    bool rename = false;
+    bool help = false;
+    unsigned jobs = 0; // 0: the machine's cores
+    std::vector<std::string> paths;
+};
+
+unsigned parse_jobs(std::string_view value)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > most_jobs)
+        throw UsageError("scan: option '--jobs' takes a number from 1 to " + std::to_string(most_jobs) + ", not " +
+                         quoted(value));
+    return jobs;
+}
+
+// The table's order is the index parse_command_args gives back.
+constexpr std::array<CommandOption, 2> scan_options = {{
+    {.name = "jobs", .short_name = 'j', .value = "a number"},
+    {.name = "rename"},
+}};
+constexpr std::size_t jobs_option = 0;
+
+ScanArgs parse_scan_args(std::span<const std::string_view> args)
+{
+    const CommandArgs common = parse_command_args("scan", args, scan_options);
+    ScanArgs parsed;
+    parsed.json = common.json;
+    parsed.help = common.help;
+    for (const auto& [index, value] : common.options) {
+        if (index == jobs_option)
+            parsed.jobs = parse_jobs(value);
+        else
+            parsed.rename = true;
+    }
+    parsed.paths.assign(common.operands.begin(), common.operands.end());
+    return parsed;
+}
+
+} // namespace
+
+system::ExitStatus run_scan(const CommandContext& context)
+{
+    const ScanArgs args = parse_scan_args(context.args);
+    if (args.help) {
+        context.out.write(usage_text());
+        return system::ExitStatus::ok;
+    }
+    if (args.paths.empty())
+        throw UsageError("scan: missing path");
+
+    // Progress only where someone watches it: standard error a terminal.
+    std::optional<ProgressLine> progress;
+    auto now = [] { return ProgressLine::Clock::now(); };
+    if (system::standard_error_is_terminal())
+        progress.emplace(system::write_standard_error, now, system::standard_error_columns);
+    const ScanReport report = scan_collection(
+        args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
+
+    for (const ArchiveRename& rename : report.renames)
+        if (!rename.error.empty())
+            context.err.write(rename_refusal_text(rename));
+    if (args.json)
+        context.out.line(json_text(scan_report_json(report)));
+    else
+        context.out.write(scan_report_text(report));
+    return scan_exit_status(report);
+}
+
+} // namespace qvr

@@ -1,0 +1,126 @@
+#include "reports/report_text.hpp"
+
+#include "images/release_match.hpp"
+#include "reports/card_lines.hpp"
+#include "reports/image_facts.hpp"
+#include "system/escape.hpp"
+
+namespace qvr {
+
+namespace {
+
+using system::escape_path;
+using system::escape_text;
+
+void field(Output& out, std::string_view label, std::string_view value)
+{
+    out.write(label);
+    out.line(value);
+}
+
+std::string crc_line(const CrcTexts& pair) { return "$" + pair[0] + ", $" + pair[1]; }
+
+std::string size_text(std::uint64_t bytes) { return std::to_string(bytes) + " bytes (" + mbit_text(bytes) + ")"; }
+
+std::string verdict_text(const ImageFacts& facts)
+{
+    switch (facts.verdict) {
+    case Verdict::intact: return "intact";
+    case Verdict::modified: return "modified or damaged";
+    case Verdict::unchecked: return "cannot be checked: " + facts.reason;
+    case Verdict::unread: return "cannot be read";
+    }
+    return {};
+}
+
+void write_release(Output& out, const images::ImageReport& image)
+{
+    if (image.release == nullptr) {
+        field(out, "Release     : ", "not in the catalogue");
+        return;
+    }
+    const gameinfo& release = *image.release;
+    if (image.renamed)
+        field(out, "Renamed     : ", "released as " + escape_text(release.zipname));
+    if (image.size_differs) {
+        const std::uint64_t bytes = images::release_size_bytes(release);
+        field(out, "Size differs: ", "the release is " + size_text(bytes));
+    }
+    for (const std::string& line : card_lines(release))
+        out.line(line);
+}
+
+// shown: already escaped.
+void fault_line(Output& err, std::string_view shown, std::string_view message)
+{
+    err.write("qvrinfo: ");
+    err.write(shown);
+    err.write(": ");
+    err.line(message);
+}
+
+bool has_member_prefix(const images::ImageReport& image)
+{
+    return image.member &&
+           (image.fault == images::ImageFault::too_short || image.fault == images::ImageFault::bad_length);
+}
+
+} // namespace
+
+void write_image_text(Output& out, const images::ImageReport& image)
+{
+    const ImageFacts facts = prepare_image(image);
+    field(out, "File        : ", escape_path(image.file));
+    if (image.member)
+        field(out, "Member      : ", escape_text(*image.member));
+    field(out, "Byte order  : ", facts.byte_order.value_or("unknown"));
+    if (image.size)
+        field(out, "Size        : ", size_text(*image.size));
+    if (image.title)
+        field(out, "Title       : ", escape_text(*image.title));
+    if (image.game_code)
+        field(out, "Game code   : ", escape_text(*image.game_code));
+    if (image.version)
+        field(out, "Version     : ", std::to_string(*image.version));
+    if (facts.header_crc)
+        field(out, "Header CRC  : ", crc_line(*facts.header_crc));
+    field(out, "Boot chip   : ", facts.cic.value_or("unknown"));
+    if (facts.computed_crc)
+        field(out, "Computed CRC: ", crc_line(*facts.computed_crc));
+    field(out, "Verdict     : ", verdict_text(facts));
+    write_release(out, image);
+}
+
+void write_fault_line(Output& err, std::string_view file, std::string_view message)
+{
+    fault_line(err, escape_path(file), message);
+}
+
+system::ExitStatus write_file_text(Output& out, Output& err, const images::FileReport& report, bool& first_block)
+{
+    if (report.outcome != images::FileOutcome::images) {
+        write_fault_line(err, report.file, report.error);
+        return system::ExitStatus::failed;
+    }
+    system::ExitStatus status = system::ExitStatus::ok;
+    for (const images::ImageReport& image : report.images) {
+        const ImageFacts facts = prepare_image(image);
+        status = worse(status, facts.status);
+        if (facts.verdict != Verdict::unread) {
+            if (!first_block)
+                out.write("\n");
+            first_block = false;
+            write_image_text(out, image);
+        }
+        if (image.error) {
+            // The messages of member faults name their member already.
+            std::string shown = escape_path(image.file);
+            if (has_member_prefix(image))
+                shown += ": " + escape_text(*image.member);
+            fault_line(err, shown, *image.error);
+        }
+    }
+    return status;
+}
+
+} // namespace qvr

@@ -1,0 +1,185 @@
+#include "reports/scan_text.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "system/escape.hpp"
+
+namespace qvr {
+
+namespace {
+
+using images::ImageReport;
+using system::escape_path;
+using system::escape_text;
+
+// Wide enough for the longest verdict, so the paths after it line up.
+constexpr int verdict_width = 17;
+
+// Where an image is: the file, and the member inside an archive.
+std::string location(const ImageReport& image)
+{
+    std::string text = escape_path(image.file);
+    if (image.member)
+        text += " (" + escape_text(*image.member) + ")";
+    return text;
+}
+
+void add_heading(std::string& out, std::string_view title, std::size_t count)
+{
+    if (!out.empty())
+        out += '\n';
+    out += title;
+    out += " (" + std::to_string(count) + "):\n";
+}
+
+void add_release_line(std::string& out, const gameinfo& release)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "  %4u  ", static_cast<unsigned>(release.relnum));
+    out += number;
+    out += release.cardname;
+    out += '\n';
+}
+
+void add_image_line(std::string& out, const ImageReport& image, std::string_view indent)
+{
+    char verdict[32];
+    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width, verdict_text(verdict_of(image)).data());
+    out += indent;
+    out += verdict;
+    out += "  " + location(image) + '\n';
+}
+
+void add_had(std::string& out, const ScanReport& report)
+{
+    add_heading(out, "Releases had", report.counts.have);
+    if (report.counts.have == 0)
+        out += "  none\n";
+    for (const ReleaseImages& entry : report.releases) {
+        if (entry.found.empty())
+            continue;
+        add_release_line(out, *entry.release);
+        for (const ImageReport& image : entry.found)
+            add_image_line(out, image, "        ");
+    }
+}
+
+void add_missing(std::string& out, const ScanReport& report)
+{
+    add_heading(out, "Missing releases", report.counts.missing);
+    if (report.counts.missing == 0)
+        out += "  none\n";
+    for (const ReleaseImages& entry : report.releases)
+        if (entry.found.empty())
+            add_release_line(out, *entry.release);
+}
+
+// A renamed archive's line: the zip names of the releases it holds images of.
+struct RenamedArchive {
+    std::string_view file;
+    std::string names;
+    const gameinfo* last_release;
+};
+
+void add_renamed(std::string& out, const ScanReport& report)
+{
+    // One line per archive, as the summary counts them: an archive with
+    // images of several releases names each release's zip name once.
+    std::vector<RenamedArchive> archives;
+    std::map<std::string_view, std::size_t> line_of;
+    for (const ReleaseImages& entry : report.releases) {
+        for (const ImageReport& image : entry.found) {
+            if (!image.renamed)
+                continue;
+            const auto [at, added] = line_of.try_emplace(image.file, archives.size());
+            if (added) {
+                archives.push_back({image.file, std::string(entry.release->zipname), entry.release});
+            } else if (RenamedArchive& archive = archives[at->second]; archive.last_release != entry.release) {
+                archive.names += ", " + std::string(entry.release->zipname);
+                archive.last_release = entry.release;
+            }
+        }
+    }
+    if (archives.empty())
+        return;
+    add_heading(out, "Renamed archives", archives.size());
+    for (const RenamedArchive& archive : archives)
+        out += "  " + escape_path(archive.file) + "  released as " + archive.names + '\n';
+}
+
+void add_renames_done(std::string& out, const ScanReport& report)
+{
+    const auto done = static_cast<std::size_t>(std::count_if(report.renames.begin(), report.renames.end(),
+                                                             [](const ArchiveRename& r) { return r.error.empty(); }));
+    if (done == 0)
+        return;
+    add_heading(out, "Archives given their release names", done);
+    for (const ArchiveRename& rename : report.renames)
+        if (rename.error.empty())
+            out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + '\n';
+}
+
+void add_unknown(std::string& out, const ScanReport& report)
+{
+    if (report.unknown.empty())
+        return;
+    add_heading(out, "Images not in the catalogue", report.unknown.size());
+    for (const ImageReport& image : report.unknown)
+        add_image_line(out, image, "  ");
+}
+
+void add_errors(std::string& out, const ScanReport& report)
+{
+    if (report.errors.empty())
+        return;
+    add_heading(out, "Files that could not be read", report.errors.size());
+    for (const ScanError& error : report.errors)
+        out += "  " + escape_path(error.file) + ": " + error.message + '\n';
+}
+
+void add_summary(std::string& out, const ScanCounts& c)
+{
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "\nSummary: files %zu, images %zu, have %zu, intact %zu, missing %zu,\n"
+                  "         duplicates %zu, renamed %zu, modified %zu, unknown %zu, errors %zu\n",
+                  c.files, c.images, c.have, c.intact, c.missing, c.duplicates, c.renamed, c.modified, c.unknown,
+                  c.errors);
+    out += text;
+}
+
+} // namespace
+
+std::string_view verdict_text(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::intact: return "intact";
+    case Verdict::modified: return "modified";
+    case Verdict::cannot_be_checked: return "cannot be checked";
+    }
+    return "cannot be checked";
+}
+
+std::string scan_report_text(const ScanReport& report)
+{
+    std::string out;
+    add_had(out, report);
+    add_missing(out, report);
+    add_renamed(out, report);
+    add_renames_done(out, report);
+    add_unknown(out, report);
+    add_errors(out, report);
+    add_summary(out, report.counts);
+    return out;
+}
+
+std::string rename_refusal_text(const ArchiveRename& rename)
+{
+    return "qvrinfo: cannot rename " + system::escape_path(rename.from) + " to " + system::escape_path(rename.to) +
+           ": " + rename.error + '\n';
+}
+
+} // namespace qvr

@@ -1,0 +1,211 @@
+// The scan command in-process: its usage errors, its JSON object with
+// exactly the keys scripts read, the renames with --rename and its exit
+// statuses, over collections made on disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_line.hpp"
+#include "records/catalogue.hpp"
+#include "support/collection_fixture.hpp"
+
+namespace {
+
+using nlohmann::json;
+using qvr::test::TempTree;
+
+struct CommandRun {
+    qvr::system::ExitStatus status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun run(std::vector<std::string> args)
+{
+    std::vector<std::string_view> views(args.begin(), args.end());
+    qvr::StringOutput out;
+    qvr::StringOutput err;
+    const qvr::CommandLineResult result = qvr::run_command_line(views, out, err);
+    return {result.status, out.text(), err.text()};
+}
+
+std::set<std::string> keys_of(const json& object)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.insert(key);
+    return keys;
+}
+
+TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"scan"}, "qvrinfo: scan: missing path\n"},
+        {{"scan", "--json", "--rename"}, "qvrinfo: scan: missing path\n"},
+        {{"scan", "--jobs"}, "qvrinfo: scan: option '--jobs' needs a number\n"},
+        {{"scan", "--jobs", "0", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '0'\n"},
+        {{"scan", "--jobs=4x", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '4x'\n"},
+        {{"scan", "-j", "1025", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '1025'\n"},
+        {{"scan", "-j0", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '0'\n"},
+        {{"scan", "-jx", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not 'x'\n"},
+        {{"scan", "--jobs", "-1", "."}, "qvrinfo: scan: option '--jobs' takes a number from 1 to 1024, not '-1'\n"},
+        {{"scan", "--rename=yes", "."}, "qvrinfo: scan: option '--rename' takes no value\n"},
+        {{"scan", "--fast", "."}, "qvrinfo: scan: unknown option '--fast'\n"},
+        {{"scan", "--j", "4", "."}, "qvrinfo: scan: option '--j' is ambiguous: --json --jobs\n"},
+        {{"scan", "-x", "."}, "qvrinfo: scan: unknown option '-x'\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun result = run(c.args);
+        EXPECT_EQ(result.status, qvr::system::ExitStatus::failed) << c.message;
+        EXPECT_EQ(result.err, c.message + "Try 'qvrinfo --help'.\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(ScanCommand, AnEmptyFolderIsACompleteAnswerWithStatusZero)
+{
+    TempTree tree;
+    // Every spelling of the jobs option.
+    const std::vector<std::vector<std::string>> option_sets = {{"--jobs", "2"}, {"--jobs=2"},  {"-j", "2"},
+                                                               {"-j2"},         {"--jo", "2"}, {"--ren"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::vector<std::string> args{"scan"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(tree.root());
+        const CommandRun result = run(args);
+        EXPECT_EQ(result.status, qvr::system::ExitStatus::ok) << options.back();
+        EXPECT_NE(result.out.find("Missing releases (53):\n"), std::string::npos) << options.back();
+        EXPECT_EQ(result.err, "") << options.back();
+    }
+}
+
+TEST(ScanCommand, StatusOneForAModifiedReleaseAndTwoForAnUnreadablePath)
+{
+    TempTree tree;
+    qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
+    EXPECT_EQ(run({"scan", tree.root()}).status, qvr::system::ExitStatus::not_all_found);
+    const CommandRun missing = run({"scan", tree.root(), tree.path("gone")});
+    EXPECT_EQ(missing.status, qvr::system::ExitStatus::failed);
+    EXPECT_NE(missing.out.find(tree.path("gone") + ": no such file or directory\n"), std::string::npos);
+}
+
+class ScanJson : public ::testing::Test {
+protected:
+    void SetUp() override { qvr::test::make_collection(tree_); }
+
+    json scan(std::vector<std::string> options = {})
+    {
+        std::vector<std::string> args{"scan", "--json"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(tree_.root());
+        const CommandRun result = run(args);
+        status_ = result.status;
+        err_ = result.err;
+        return json::parse(result.out);
+    }
+
+    TempTree tree_;
+    qvr::system::ExitStatus status_{};
+    std::string err_;
+};
+
+TEST_F(ScanJson, HasExactlyTheKeysAndTheCountsOfTheCollection)
+{
+    const json report = scan();
+    EXPECT_EQ(keys_of(report), (std::set<std::string>{"summary", "releases", "unknown", "errors", "renames"}));
+    EXPECT_EQ(report["summary"], (json{{"files", 10},
+                                       {"images", 7},
+                                       {"have", 4},
+                                       {"intact", 0},
+                                       {"missing", 49},
+                                       {"duplicates", 1},
+                                       {"renamed", 2},
+                                       {"modified", 4},
+                                       {"unknown", 2},
+                                       {"errors", 1}}));
+    EXPECT_EQ(report["renames"], json::array());
+    EXPECT_EQ(status_, qvr::system::ExitStatus::failed); // the damaged archive
+}
+
+TEST_F(ScanJson, ListsEveryReleaseInCatalogueOrderWithItsImages)
+{
+    const json releases = scan()["releases"];
+    ASSERT_EQ(releases.size(), qvr::releases.size());
+    for (std::size_t i = 0; i < releases.size(); ++i) {
+        EXPECT_EQ(keys_of(releases[i]), (std::set<std::string>{"number", "name", "zipname", "found"}));
+        EXPECT_EQ(releases[i]["number"], qvr::releases[i].relnum);
+        EXPECT_EQ(releases[i]["zipname"], std::string(qvr::releases[i].zipname));
+    }
+    const json& nba = releases[0]["found"];
+    ASSERT_EQ(nba.size(), 2U);
+    EXPECT_EQ(nba[0]["file"], tree_.path("a/Nil-nj2k.zip"));
+    EXPECT_EQ(nba[0]["member"], "nj2k.z64");
+    EXPECT_EQ(nba[0]["renamed"], false);
+    EXPECT_EQ(nba[1]["renamed"], true);
+    EXPECT_EQ(nba[1]["intact"], false);
+    EXPECT_EQ(nba[1]["release"]["number"], 572);
+    EXPECT_TRUE(nba[1].contains("computed_crc")) << "the object identify gives";
+    EXPECT_EQ(releases[2]["found"][0]["intact"], nullptr) << "too short to check";
+    EXPECT_EQ(releases[4]["found"], json::array());
+}
+
+TEST_F(ScanJson, GivesUnknownImagesAndErrorsWithTheirOwnKeys)
+{
+    const json report = scan({"--jobs", "8"});
+    ASSERT_EQ(report["unknown"].size(), 2U);
+    EXPECT_EQ(report["unknown"][1]["file"], tree_.path("esc\x1b[31m.z64")) << "control bytes are the encoder's";
+    EXPECT_FALSE(report["unknown"][1].contains("renamed"));
+    EXPECT_EQ(report["errors"],
+              (json::array({{{"file", tree_.path("c/broken.zip")}, {"error", "damaged archive: truncated"}}})));
+}
+
+TEST(ScanJsonText, IsAsciiSoNoC1ControlInANameReachesATerminal)
+{
+    TempTree tree;
+    // CSI as the UTF-8 of U+009B, and DEL.
+    qvr::test::write_bytes(tree, "c1\xc2\x9b[2J\x7f.z64", qvr::test::unknown_image(4));
+    const CommandRun result = run({"scan", "--json", tree.root()});
+    for (const char c : result.out)
+        ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(result.out.find(R"(c1\u009b[2J\u007f.z64")"), std::string::npos) << result.out;
+    EXPECT_EQ(json::parse(result.out)["unknown"].at(0)["file"], tree.path("c1\xc2\x9b[2J\x7f.z64"));
+}
+
+TEST_F(ScanJson, NamesThatAreNotUtf8AreEscapedIntoValidStrings)
+{
+    qvr::test::write_bytes(tree_, "bad\xff.z64", qvr::test::unknown_image(3));
+    const json report = scan();
+    std::vector<std::string> files;
+    for (const json& image : report["unknown"])
+        files.push_back(image["file"]);
+    EXPECT_EQ(files[0], tree_.path("bad\\xFF.z64"));
+}
+
+TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
+{
+    const json report = scan({"--rename"});
+    EXPECT_EQ(
+        report["renames"],
+        (json::array(
+            {{{"from", tree_.path("a/nba copy.zip")}, {"to", tree_.path("a/Nil-nj2k.zip")}, {"error", "file exists"}},
+             {{"from", tree_.path("b/robot.zip")}, {"to", tree_.path("b/Mnc-rp64.zip")}, {"error", nullptr}}})));
+    EXPECT_EQ(report["releases"][3]["found"][0]["file"], tree_.path("b/Mnc-rp64.zip"));
+    EXPECT_EQ(report["releases"][3]["found"][0]["renamed"], false);
+    EXPECT_EQ(report["summary"]["renamed"], 1);
+    EXPECT_EQ(err_, "qvrinfo: cannot rename " + tree_.path("a/nba copy.zip") + " to " + tree_.path("a/Nil-nj2k.zip") +
+                        ": file exists\n");
+    EXPECT_TRUE(std::filesystem::exists(tree_.path("b/Mnc-rp64.zip")));
+    EXPECT_EQ(status_, qvr::system::ExitStatus::failed);
+}
+
+} // namespace

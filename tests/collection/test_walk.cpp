@@ -1,0 +1,112 @@
+// The walk of a collection: which files it lists, in what order, what it
+// passes over and what it reports, on trees the tests make.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "collection/walk_fixture.hpp"
+#include "support/platform.hpp"
+
+namespace qvr::test {
+namespace {
+
+TEST_F(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
+{
+    tree_.file("b.txt");
+    tree_.file("A.bin");
+    tree_.folder("a");
+    tree_.file("a/z.bin");
+    tree_.folder("a/sub");
+    tree_.file("a/sub/x");
+    tree_.file("a-"); // '-' sorts before '/', so a sort of whole paths would put it before a/
+    tree_.folder("empty");
+    tree_.file("\xc3\xa9t\xc3\xa9"); // bytes above 0x7f sort after ASCII
+    EXPECT_EQ(walk_root(), (Files{"A.bin", "a/sub/x", "a/z.bin", "a-", "b.txt", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_TRUE(result_.errors.empty());
+}
+
+TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
+{
+    tree_.folder("one");
+    tree_.file("one/x");
+    tree_.folder("two");
+    tree_.file("two/y");
+    tree_.file("two/z");
+    EXPECT_EQ(walk_files({tree_.path("two/z"), tree_.path("one"), tree_.path("two"), tree_.path("one")}),
+              (Files{"two/z", "one/x", "two/y"}));
+    EXPECT_EQ(walk_files({tree_.path("two"), tree_.path("two/z")}), (Files{"two/y", "two/z"}));
+    EXPECT_TRUE(result_.errors.empty());
+}
+
+TEST_F(Walk, AnEmptyFolderIsAnEmptyCollection)
+{
+    EXPECT_TRUE(walk_root().empty());
+    EXPECT_TRUE(result_.errors.empty());
+}
+
+TEST_F(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
+{
+    QVR_SKIP_WITHOUT(symbolic_links);
+    tree_.folder("games");
+    tree_.file("games/real.z64");
+    tree_.symlink("..", "games/loop");
+    tree_.symlink("real.z64", "games/alias.z64");
+    tree_.symlink("nowhere", "games/dangling");
+    EXPECT_EQ(walk_root(), (Files{"games/real.z64"}));
+    EXPECT_TRUE(result_.errors.empty());
+}
+
+TEST_F(Walk, FollowsASymbolicLinkGivenAsAPath)
+{
+    QVR_SKIP_WITHOUT(symbolic_links);
+    tree_.folder("games");
+    tree_.file("games/real.z64");
+    tree_.symlink("games", "to-folder");
+    tree_.symlink("games/real.z64", "to-file");
+    EXPECT_EQ(walk_files({tree_.path("to-folder"), tree_.path("to-file")}), (Files{"to-folder/real.z64"}));
+    // The file was reached twice, through the folder and as itself.
+    EXPECT_EQ(walk_files({tree_.path("to-file")}), (Files{"to-file"}));
+    EXPECT_TRUE(result_.errors.empty());
+}
+
+TEST_F(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
+{
+    QVR_SKIP_WITHOUT(byte_names);
+    const std::string escape = "\x1b[2Jclear.z64";
+    const std::string invalid = "bad\xff\xfe\xc3.v64";
+    tree_.file(escape);
+    tree_.file(invalid);
+    EXPECT_EQ(walk_root(), (Files{escape, invalid})); // 0x1b sorts before "b"
+}
+
+TEST_F(Walk, ReportsAMissingPathAndGoesOn)
+{
+    tree_.file("present");
+    EXPECT_EQ(walk_files({tree_.path("present"), tree_.path("absent"), tree_.path("present2")}), (Files{"present"}));
+    ASSERT_EQ(result_.errors.size(), 2U);
+    EXPECT_EQ(result_.errors[0].path, tree_.path("absent"));
+    EXPECT_EQ(result_.errors[0].message, "no such file or directory");
+    EXPECT_EQ(result_.errors[0].files_before, 1U);
+    EXPECT_EQ(result_.errors[1].path, tree_.path("present2"));
+}
+
+TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
+{
+    QVR_SKIP_WITHOUT(unreadable_files);
+    tree_.file("a");
+    tree_.folder("locked");
+    tree_.file("locked/hidden");
+    tree_.file("z");
+    std::filesystem::permissions(file_path(tree_.path("locked")), std::filesystem::perms::none);
+    EXPECT_EQ(walk_root(), (Files{"a", "z"}));
+    ASSERT_EQ(result_.errors.size(), 1U);
+    EXPECT_EQ(result_.errors[0].path, tree_.path("locked"));
+    EXPECT_EQ(result_.errors[0].message, "permission denied");
+    EXPECT_EQ(result_.errors[0].files_before, 1U);
+}
+
+} // namespace
+} // namespace qvr::test
