@@ -47,6 +47,8 @@ std::size_t Painter::ink(const ShownRows& state) const
 
 void Painter::draw(Screen& screen, ShownRows& state, Rows rows, std::string& out, Shares shares)
 {
+    // Written through the batch, which cppcheck does not follow.
+    // cppcheck-suppress unassignedVariable
     char buffer[4096];
     ByteBatch batch{out, buffer};
     char* p = batch.begin();
@@ -85,6 +87,8 @@ void Painter::draw(Screen& screen, ShownRows& state, Rows rows, std::string& out
 void Painter::draw_afresh(Screen& screen, TerminalCursor& cur, std::array<std::uint8_t, screen_rows>& used,
                           std::string& out, std::size_t budget) const
 {
+    // Written through the batch, which cppcheck does not follow.
+    // cppcheck-suppress unassignedVariable
     char buffer[4096];
     ByteBatch batch{out, buffer};
     char* p = batch.begin();
@@ -119,6 +123,8 @@ void Painter::draw_changed_row(Screen& screen, ShownRows& state, int r, std::str
     const int model_row = drawing_.view.top + r;
     if (r >= drawing_.view.rows || painted_[model_row] == screen.version(model_row))
         return;
+    // Written through the batch, which cppcheck does not follow.
+    // cppcheck-suppress unassignedVariable
     char buffer[row_room];
     ByteBatch batch{out, buffer};
     const char32_t* model = screen.cells(model_row).data() + drawing_.view.left;
