@@ -18,9 +18,9 @@ struct TerminalCursor {
     int col = 0;
     bool known = false;
 
-    // After a character is drawn in the cell left of col. Terminals hold
-    // the cursor on their last column until the next character; after that
-    // its place is only known again after a move.
+    // After characters were drawn up to drawn_end. Terminals hold the
+    // cursor on their last column until the next character; after that its
+    // place is only known again after a move.
     void stand_after(int drawn_end, int term_cols)
     {
         col = drawn_end;
@@ -59,10 +59,11 @@ struct ShownRows {
         ink[r] = static_cast<std::uint8_t>(row_ink);
     }
 
-    // Writes at p (a pointer, returned past the bytes, or a string) the
-    // model's cells of row r from c on, with the cursor standing at c, for
-    // as long as more(next cell) holds, and records them shown. The cursor
-    // stands after the last cell drawn.
+    // Writes at p (a char pointer, returned past the bytes, or a string
+    // pointer that they are appended to) the model's cells of row r from c
+    // on, with the cursor standing at c, for as long as more(next cell)
+    // holds, and records them shown. The cursor stands after the last cell
+    // drawn.
     template <class Out, class More> Out set_cells(const char32_t* model, int r, int c, Out p, int term_cols, More more)
     {
         char32_t* shown = cells[r].data();
