@@ -39,6 +39,10 @@ struct ShownRows {
 
     void blank_row(int r)
     {
+        // A row with nothing drawn is blank already: most rows of a first
+        // paint.
+        if (used[r] == 0)
+            return;
         blank_run(cells[r].data(), used[r]);
         used[r] = 0;
         ink[r] = 0;

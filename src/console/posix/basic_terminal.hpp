@@ -95,11 +95,9 @@ template <TerminalCalls Calls> void BasicTerminal<Calls>::read_window_size()
 {
     if (!out_tty_)
         return;
-    const std::optional<TerminalSize> size = calls_.window_size();
-    if (size)
-        display_->resize(size->cols, size->rows);
-    else
-        display_->resize(screen_cols, screen_rows);
+    // An unknown size is taken as the model's.
+    const TerminalSize size = calls_.window_size();
+    display_->resize(size.cols, size.rows);
 }
 
 } // namespace qvr

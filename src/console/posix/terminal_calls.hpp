@@ -7,12 +7,12 @@
 
 #include <concepts>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace qvr {
 
+// The window's size; 0 where it is not known.
 struct TerminalSize {
     int cols = 0;
     int rows = 0;
@@ -64,7 +64,7 @@ concept TerminalCalls = requires(Calls calls, const Calls const_calls, std::stri
     calls.disarm_crash_restore();
     {
         calls.window_size()
-        } -> std::same_as<std::optional<TerminalSize>>;
+        } -> std::same_as<TerminalSize>;
     // Input, the signals recorded, output.
     // Waits for key bytes (or the input's end), a recorded signal, or with
     // true the output's reader going away: poll's count of what is ready,

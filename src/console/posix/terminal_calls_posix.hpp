@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +29,7 @@ public:
     bool output_is_terminal() const { return out_tty_; }
     bool output_is_pipe() const { return out_fifo_; }
 
+    // Out of line: asked at start and after a continue, not on a key's way.
     bool in_foreground() const;
     bool continued_since_asked() const { return signals_->continued_since_asked != 0; }
     void clear_continued() { signals_->continued_since_asked = 0; }
@@ -42,12 +42,12 @@ public:
     void arm_crash_restore() { signals_->crash_restore_armed = 1; }
     void disarm_crash_restore() { signals_->crash_restore_armed = 0; }
 
-    std::optional<TerminalSize> window_size() const
+    TerminalSize window_size() const
     {
         winsize ws{};
-        if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
-            return TerminalSize{ws.ws_col, ws.ws_row};
-        return std::nullopt;
+        if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0)
+            return TerminalSize{};
+        return TerminalSize{ws.ws_col, ws.ws_row};
     }
 
     int wait_ready(int timeout_ms, bool watch_output)

@@ -77,7 +77,7 @@ public:
     }
     void arm_crash_restore() { system_.crash_restore_armed = true; }
     void disarm_crash_restore() { system_.crash_restore_armed = false; }
-    std::optional<TerminalSize> window_size() const { return system_.window; }
+    TerminalSize window_size() const { return system_.window; }
 
     int wait_ready(int /*timeout_ms*/, bool /*watch_output*/)
     {
