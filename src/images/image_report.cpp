@@ -6,20 +6,21 @@
 
 namespace qvr::images {
 
-std::string too_short_message(std::uint64_t size)
+void describe_order(ImageReport& report, ImageOrder order, std::uint64_t size)
 {
-    return "image too short to check (" + std::to_string(size) + " bytes)";
+    report.byte_order = order.order;
+    report.order_by_boot_code = order.by_boot_code;
+    report.size = size;
+    // An image that cannot be checked still has its report: no error.
+    if (!length_fits(order.order, size))
+        report.fault = ImageFault::bad_length;
 }
 
-void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
+void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrder order, std::uint64_t size,
                     std::string_view archive_name)
 {
-    const auto order = detect_byte_order(head);
-    if (!order)
-        return;
-    report.byte_order = order;
-    report.size = size;
-    to_big_endian(*order, head);
+    describe_order(report, order, size);
+    to_big_endian(order.order, head);
 
     if (head.size() >= header_size) {
         HeaderFields header = read_header(head);
@@ -32,13 +33,11 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint
     if (head.size() >= boot_code_end)
         report.cic = identify_boot_chip(head);
 
-    if (!length_fits(*order, size)) {
-        report.fault = ImageFault::bad_length;
-        report.error = "length does not fit " + std::string(byte_order_name(*order)) + " order";
-    } else if (size < checked_end || head.size() < checked_end) {
+    // A length that does not fit the order is already the fault.
+    const bool fits = report.fault != ImageFault::bad_length;
+    if (fits && (size < checked_end || head.size() < checked_end)) {
         report.fault = ImageFault::too_short;
-        report.error = too_short_message(size);
-    } else if (report.cic) {
+    } else if (fits && report.cic) {
         report.computed_crc = compute_checksum(head, *report.cic);
         report.intact = *report.computed_crc == *report.header_crc;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "images/image_order.hpp"
 #include "images/report.hpp"
 
 namespace qvr::images {
@@ -14,9 +15,11 @@ namespace qvr::images {
 // big-endian in place. archive_name: the archive's file name to hold against
 // the release's zipname, empty outside an archive. Sets the fields, the
 // verdict, the release facts and, for a short or misfitting image, the fault.
-void describe_image(ImageReport& report, std::span<std::uint8_t> head, std::uint64_t size,
+void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrder order, std::uint64_t size,
                     std::string_view archive_name);
 
-std::string too_short_message(std::uint64_t size);
+// The order, the size and a length that does not fit the order, and no
+// more: for a report that was asked for without the image's facts.
+void describe_order(ImageReport& report, ImageOrder order, std::uint64_t size);
 
 } // namespace qvr::images

@@ -1,24 +1,23 @@
 #pragma once
-// Identifying the images in a zip archive: through its central directory
-// when the input is seekable, through its local headers when it is a stream.
+// Identifying the images in a seekable zip archive through its central
+// directory: each member's local header is checked against its entry.
 
+#include <optional>
 #include <string_view>
 
-#include "images/cursor.hpp"
+#include "images/digests.hpp"
 #include "images/report.hpp"
 #include "images/work_buffer.hpp"
 #include "images/zip_directory.hpp"
+#include "system/source.hpp"
 
 namespace qvr::images {
 
-// Both add one report per image member (or per member that could not be
-// read) to report.images and the inflated count to report.bytes_inflated.
+// Adds one report per image member (or per member that could not be read)
+// to report.images and the inflated count to report.bytes_inflated.
 // archive_name: the name to hold against release zipnames, empty for none.
-// They throw ArchiveFault when the archive as a whole cannot be read.
+// Throws ArchiveFault when the archive as a whole cannot be read.
 void identify_zip_members(system::Source& source, const ZipDirectory& directory, std::string_view archive_name,
-                          WorkBuffer& work, FileReport& report);
-
-// cursor stands at the first local header of a stream.
-void identify_streamed_zip(Cursor& cursor, std::string_view archive_name, WorkBuffer& work, FileReport& report);
+                          WorkBuffer& work, const std::optional<DigestRequest>& digests, FileReport& report);
 
 } // namespace qvr::images

@@ -108,7 +108,7 @@ ZipEntry read_central_entry(Cursor& cursor, std::uint64_t data_end)
         bad_directory();
     const bool needs_zip64 =
         entry.size == 0xFFFFFFFF || entry.compressed_size == 0xFFFFFFFF || entry.local_offset == 0xFFFFFFFF;
-    if (needs_zip64 && !apply_zip64_extra(extra, entry, true))
+    if (needs_zip64 && !apply_zip64_extra(extra, entry, Zip64Record::central_header))
         bad_directory();
     if (start_disk != 0 && start_disk != 0xFFFF)
         multi_part();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "images/cursor.hpp"
 #include "images/report.hpp"
 
 namespace qvr::images {
@@ -53,10 +54,26 @@ struct ZipEntry {
     bool zip64 = false;      // a data descriptor after it has 64-bit sizes
 };
 
-// The sizes and offset in a ZIP64 extra field replace the 32-bit fields
-// that are all ones, in this order. False when the field is missing or too
-// short for the fields it must replace.
-bool apply_zip64_extra(std::string_view extra, ZipEntry& entry, bool has_offset);
+// Where a ZIP64 extra field stands. The directory's holds only the
+// values whose 32-bit fields are all ones (size, compressed size, offset,
+// in that order); a local header's holds both sizes whenever it is there.
+enum class Zip64Record { central_header, local_header };
+
+// The values in a ZIP64 extra field replace the 32-bit fields that are all
+// ones. False when the field is missing or too short for the fields it must
+// replace.
+bool apply_zip64_extra(std::string_view extra, ZipEntry& entry, Zip64Record record);
+
+// A local header, read through a cursor standing at its signature: what it
+// says of its member, and the cursor left at the member's data.
+struct LocalHeader {
+    // bad_zip64: sizes of all ones without a ZIP64 field to give them; the
+    // rest of the header is read.
+    enum class Status { read, truncated, bad_signature, bad_zip64 };
+    Status status = Status::read;
+    ZipEntry entry; // flags, method, CRC-32, sizes, name; sizes_known false when they follow the data
+};
+LocalHeader read_local_header(Cursor& cursor);
 
 // The archive as a whole cannot be read.
 class ArchiveFault : public std::runtime_error {

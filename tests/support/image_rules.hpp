@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include <zlib.h>
+
 #include "images/identify.hpp"
 #include "system/escape.hpp"
 
@@ -19,7 +21,11 @@ inline std::string check_image_report(const images::ImageReport& image)
         return "verdict not the comparison";
     if (image.computed_crc && (!image.intact || !image.cic || image.fault != images::ImageFault::none))
         return "computed pair without a verdict, a chip, or with a fault";
-    if ((image.fault == images::ImageFault::none) != !image.error)
+    // Only a member that cannot be read has an error; an image that cannot
+    // be checked (short, or a length that does not fit) has none.
+    const bool unreadable = image.fault != images::ImageFault::none && image.fault != images::ImageFault::too_short &&
+                            image.fault != images::ImageFault::bad_length;
+    if (unreadable != image.error.has_value())
         return "fault and error disagree";
     if (image.release && !image.header_crc)
         return "release without a header pair";
@@ -56,15 +62,48 @@ inline std::string check_file_report(const images::FileReport& report, std::size
     return {};
 }
 
+// A bare image's digest is of the whole input: its stored form is the
+// input itself, its big-endian form as long; a report with digests keeps
+// every rule of one without.
+inline std::string check_digests(const images::FileReport& report, std::span<const std::uint8_t> data)
+{
+    for (const auto& image : report.images) {
+        if (image.digests && (image.fault != images::ImageFault::none && image.fault != images::ImageFault::too_short &&
+                              image.fault != images::ImageFault::bad_length))
+            return "digest of an image that could not be read";
+        if (image.digests && (!image.digests->big_endian.md5 || !image.digests->as_stored.sha256))
+            return "digest without the hashes asked for";
+        if (image.digests && image.digests->big_endian.size != image.digests->as_stored.size)
+            return "the two forms differ in length";
+        if (image.member || image.fault != images::ImageFault::none)
+            continue;
+        if (!image.digests)
+            return "bare image without its digest";
+        if (image.digests->as_stored.size != data.size() ||
+            image.digests->as_stored.crc32 != static_cast<std::uint32_t>(::crc32_z(0, data.data(), data.size())))
+            return "stored digest is not the input's";
+    }
+    return {};
+}
+
 inline std::string check_images(std::span<const std::uint8_t> data)
 {
     images::WorkBuffer work;
     using Mode = system::MemorySource::Mode;
     for (const auto& [mode, chunk] : {std::pair{Mode::seekable, SIZE_MAX}, std::pair{Mode::stream, std::size_t{333}}}) {
+        const char* where = mode == Mode::seekable ? "seekable: " : "stream: ";
         system::MemorySource source(data, mode, chunk);
         const auto report = images::identify_source(source, "fuzz/Input.zip", work);
         if (std::string failed = check_file_report(report, data.size(), mode == Mode::seekable); !failed.empty())
-            return (mode == Mode::seekable ? "seekable: " : "stream: ") + failed;
+            return where + failed;
+        // Digests read members whole, so the bound on inflating is not theirs.
+        system::MemorySource again(data, mode, chunk);
+        const auto digested = images::identify_source(again, "fuzz/Input.zip", work,
+                                                      images::DigestRequest{.verify = true, .sha256 = true});
+        if (std::string failed = check_file_report(digested, data.size(), false); !failed.empty())
+            return where + ("with digests: " + failed);
+        if (std::string failed = check_digests(digested, data); !failed.empty())
+            return where + failed;
     }
     return {};
 }
