@@ -11,7 +11,7 @@
 # make test-sanitize - every test again, built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer; any report fails the run
 # make windows - cross-build for 64-bit Windows into $(WINDOWS_BUILD)/
-# make test-windows - that, its tests run under Wine, and the piped sessions
+# make test-windows - that, its tests run under Wine, and the sessions
 #                     compared with the POSIX build's
 # make package-windows - the Windows ZIP into $(WINDOWS_BUILD)/
 BUILD ?= build
@@ -103,6 +103,7 @@ lint-tidy:
 lint-tidy-windows:
 	$(call need,clang-tidy)
 	$(call need,$(MINGW_CXX))
+	@bash tools/mingw-expat.sh $(WINDOWS_LINT_BUILD)/deps/expat
 	@cmake -S . -B $(WINDOWS_LINT_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Debug -DQVR_BUILD_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON --no-warn-unused-cli >/dev/null
 	@echo "clang-tidy over $(words $(WIN32_LINT_SOURCES)) Windows files"
@@ -136,7 +137,7 @@ bench: build
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-verify bench/reference_verify.c -lz -lcrypto
 	@cc -O2 -Wall -Wextra -Wpedantic -o $(BUILD)/bench-reference-stat bench/reference_stat.c
 	@cmake -S . -B $(BUILD) -DQVR_BENCH_TOOLS=ON >/dev/null
-	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvr_make_image >/dev/null
+	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvr_make_image qvr_bench_dat_load >/dev/null
 	@rm -rf $(BEFORE_TREE) && mkdir -p $(BEFORE_TREE)/src
 	@git archive $(BEFORE) | tar -x -C $(BEFORE_TREE)/src
 	@cmake -S $(BEFORE_TREE)/src -B $(BEFORE_TREE)/build -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null
@@ -147,6 +148,9 @@ bench: build
 		--reference $(BUILD)/bench-reference-identify --before $(BEFORE_TREE)/build/qvrinfo
 	@echo
 	@python3 bench/scan.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference-identify $(SCAN_BENCH)
+	@echo
+	@echo "Loading a DAT (bench/dat_load.cpp):"
+	@./$(BUILD)/bench/qvr_bench_dat_load
 ifneq ($(LONG_BENCH),no)
 	@echo
 	@python3 bench/dat.py --qvrinfo $(BUILD)/qvrinfo --reference-dat $(BUILD)/bench-reference-dat \
@@ -176,6 +180,7 @@ test-sanitize:
 .PHONY: windows test-windows package-windows
 windows:
 	@bash tools/ensure-deps.sh windows
+	@bash tools/mingw-expat.sh $(WINDOWS_BUILD)/deps/expat
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)

@@ -16,21 +16,32 @@ _qvrinfo()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local commands="identify show find list scan"
     COMPREPLY=()
-    if [ "$COMP_CWORD" -eq 1 ]; then
-        if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--help -h --version -V" -- "$cur")
+    # The program's own options may come first ("--" ends them): the
+    # command is the first other word.
+    local first=1 program_ended=0
+    while [ "$first" -lt "$COMP_CWORD" ] && [ "$program_ended" -eq 0 ]; do
+        case ${COMP_WORDS[first]} in
+            --) program_ended=1 ;;
+            -?*) ;;
+            *) break ;;
+        esac
+        first=$((first + 1))
+    done
+    if [ "$COMP_CWORD" -eq "$first" ]; then
+        if [ "$program_ended" -eq 0 ] && [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--help -h --version -V --json --" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
             compopt -o default 2>/dev/null
         fi
         return
     fi
-    local command=${COMP_WORDS[1]}
+    local command=${COMP_WORDS[first]}
     local options
     options=$(_qvrinfo_options "$command")
     # Operands before this word, and whether "--" has ended the options.
     local operands=0 ended=0 i word
-    for ((i = 2; i < COMP_CWORD; i++)); do
+    for ((i = first + 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [ "$ended" -eq 0 ] && [ "$word" = -- ]; then
             ended=1

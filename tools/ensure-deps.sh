@@ -2,12 +2,13 @@
 # Makes sure the tools the build needs are here. On a Debian machine where we
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
-#   ensure-deps.sh build   - compiler, CMake, zlib, OpenSSL's libcrypto and
-#                            nlohmann-json
+#   ensure-deps.sh build   - compiler, CMake, zlib, OpenSSL's libcrypto,
+#                            expat and nlohmann-json
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib
 #                            and GoogleTest's sources, for the Win32 files
+#                            (and dpkg-dev, for expat's source: see windows)
 #   ensure-deps.sh fuzz    - those, clang and its libFuzzer and sanitizer runtime
 #   ensure-deps.sh table   - Python 3 and the Unicode data for the width table
 #   ensure-deps.sh bench   - those, a C compiler, Python 3, zip, OpenSSL's
@@ -16,8 +17,9 @@
 #                            the benchmarks leave out the rows that need them
 #   ensure-deps.sh windows - those, the mingw-w64 cross compiler (posix
 #                            threads), zlib and GoogleTest's sources for
-#                            it, Wine to run what it builds, and groff for
-#                            the manual in the ZIP
+#                            it, Wine to run what it builds, groff for
+#                            the manual in the ZIP, and dpkg-dev, with which
+#                            tools/mingw-expat.sh fetches expat's source
 set -euo pipefail
 mode=${1:-build}
 
@@ -28,6 +30,7 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
 [ -f /usr/include/openssl/sha.h ] || missing+=(libssl-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+[ -f /usr/include/expat.h ] || missing+=(libexpat1-dev)
 if [ "$mode" = test ]; then
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
@@ -62,6 +65,7 @@ if [ "$mode" = lint ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
   [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
   [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+  command -v dpkg-source >/dev/null 2>&1 || missing+=(dpkg-dev)
 fi
 if [ "$mode" = windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
@@ -70,6 +74,7 @@ if [ "$mode" = windows ]; then
   command -v wine >/dev/null 2>&1 || missing+=(wine)
   [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || missing+=(wine64)
   command -v groff >/dev/null 2>&1 || missing+=(groff-base)
+  command -v dpkg-source >/dev/null 2>&1 || missing+=(dpkg-dev)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows steps of CI: installs the cross compiler and Wine (through
 # ensure-deps.sh), cross-builds, runs the test suite under Wine, and runs
-# the piped sessions through qvrinfo.exe, comparing each transcript and
-# status with the POSIX build's. Everything under Wine shares one fresh
+# the sessions through qvrinfo.exe, piped and from files, comparing each
+# transcript and status with the POSIX build's. Everything under Wine shares one fresh
 # prefix made for this run and removed after it.
 #   tools/windows-ci.sh [BUILD_DIR]     (default build-windows; JOBS=N)
 set -euo pipefail
@@ -12,6 +12,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
 
 bash tools/ensure-deps.sh windows
+JOBS=$jobs bash tools/mingw-expat.sh "$build/deps/expat"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=ON
 cmake --build "$build" -j"$jobs"
@@ -33,8 +34,9 @@ trap cleanup EXIT
 
 ctest --test-dir "$build" --output-on-failure
 tested=$(date +%s)
-bash tools/compare-sessions.sh tests/sessions/piped.txt "${BUILD:-build}/qvrinfo" -- \
-  tools/wine-run.sh "$build/qvrinfo.exe"
+# A session takes a second at most; one that hangs fails within a minute.
+QVR_WINE_TIMEOUT=${QVR_WINE_TIMEOUT:-60} bash tools/compare-sessions.sh tests/sessions/piped.txt \
+  "${BUILD:-build}/qvrinfo" -- tools/wine-run.sh "$build/qvrinfo.exe"
 compared=$(date +%s)
 echo "windows-ci: build $((built - started)) s, tests under Wine $((tested - built)) s," \
-  "piped sessions $((compared - tested)) s, in all $((compared - started)) s"
+  "sessions $((compared - tested)) s, in all $((compared - started)) s"

@@ -34,22 +34,30 @@ int run_dialogue()
 
 int run_tool(int argc, char** argv)
 {
-    FileOutput out(stdout);
-    FileOutput err(stderr);
     const CommandLineResult result =
-        run_arguments(std::span<char* const>(argv, static_cast<std::size_t>(argc)), out, err);
-    const bool written = out.flush();
-    if (!written) {
-        const int error = errno;
-        std::fprintf(stderr, "qvrinfo: cannot write the output: %s\n", std::strerror(error));
-    }
+        run_on_streams(std::span<char* const>(argv, static_cast<std::size_t>(argc)), stdout, stderr);
     // Files dropped on the program's icon, or any command, in a console
     // made for this run alone: the window would close with the report.
     hold_console_for_reading();
-    return written ? status_code(result.status) : status_code(system::ExitStatus::failed);
+    return system::status_code(result.status);
 }
 
 } // namespace
+
+CommandLineResult run_on_streams(std::span<char* const> argv, std::FILE* out_file, std::FILE* err_file)
+{
+    FileOutput out(out_file);
+    FileOutput err(err_file);
+    CommandLineResult result = run_arguments(argv, out, err);
+    if (!out.flush()) {
+        const int error = errno;
+        err.write("qvrinfo: cannot write the output: ");
+        err.line(std::strerror(error));
+        result.status = system::ExitStatus::output_failed;
+    }
+    (void)err.flush();
+    return result;
+}
 
 CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output& err)
 {

@@ -2,6 +2,7 @@
 // The program entry, kept in the library so that tests can run the real
 // thing in-process.
 
+#include <cstdio>
 #include <span>
 
 #include "cli/command_line.hpp"
@@ -17,5 +18,11 @@ int run_main(int argc, char** argv);
 // The command line of argv (the program's name first, then at least one
 // argument), writing to out and err.
 CommandLineResult run_arguments(std::span<char* const> argv, Output& out, Output& err);
+
+// The command line on two C streams, with the status the process ends
+// with: a failed write of the output is named on err ("qvrinfo: cannot
+// write the output: No space left on device") and ends with
+// system::ExitStatus::output_failed, whatever the command found.
+CommandLineResult run_on_streams(std::span<char* const> argv, std::FILE* out, std::FILE* err);
 
 } // namespace qvr

@@ -13,9 +13,14 @@ namespace qvr {
 
 namespace {
 
-constexpr int json_option = 1; // no short form
+// The long options' values are never characters, so that a fault whose
+// option is a character is a short option's, wherever in a cluster it is.
+constexpr int json_option = 256;
+constexpr int help_long_option = 257;
 constexpr int help_option = 'h';
-constexpr int own_option_base = 256; // + the index in the command's table: never a character
+constexpr int own_option_base = 258; // + the index in the command's table
+
+bool is_character(int option) { return option > 0 && option < json_option; }
 
 // getopt_long reads (and reorders) C strings; the operands are handed back
 // as the caller's own views, found by the copy each came from.
@@ -46,14 +51,16 @@ std::vector<std::string> long_names_from(std::string_view typed, const std::vect
     return names;
 }
 
+// arg: the last argument getopt_long took; in the middle of a cluster of
+// short options, that is the one before the cluster.
 std::string option_fault(std::string_view prefix, std::string_view arg, int option,
                          const std::vector<::option>& options)
 {
+    if (is_character(option))
+        return std::string(prefix) + "unknown option " + quoted(std::string("-") + static_cast<char>(option));
     const bool long_form = arg.starts_with("--");
     if (long_form && option != 0 && arg.find('=') != std::string_view::npos)
         return std::string(prefix) + "option " + quoted(arg.substr(0, arg.find('='))) + " takes no value";
-    if (!long_form && option != 0)
-        return std::string(prefix) + "unknown option " + quoted(std::string("-") + static_cast<char>(option));
     const std::string_view typed = arg.substr(0, arg.find('='));
     const std::vector<std::string> candidates = long_names_from(typed.substr(2), options);
     if (long_form && candidates.size() > 1) {
@@ -87,13 +94,15 @@ std::string quoted(std::string_view argument)
 }
 
 CommandArgs parse_command_args(std::string_view command, std::span<const std::string_view> args,
-                               std::span<const CommandOption> own)
+                               std::span<const CommandOption> own, OptionsStand stand)
 {
     std::vector<option> long_options = {
         {"json", no_argument, nullptr, json_option},
-        {"help", no_argument, nullptr, help_option},
+        {"help", no_argument, nullptr, help_long_option},
     };
-    std::string short_options = ":h"; // ':' first: a missing value is told apart
+    // '+' first: stop at the first operand; then ':': a missing value is
+    // told apart.
+    std::string short_options = stand == OptionsStand::before_operands ? "+:h" : ":h";
     for (std::size_t i = 0; i < own.size(); ++i) {
         const int takes = own[i].value != nullptr ? required_argument : no_argument;
         long_options.push_back({own[i].name, takes, nullptr, own_option_base + static_cast<int>(i)});
@@ -113,14 +122,14 @@ CommandArgs parse_command_args(std::string_view command, std::span<const std::st
     optind = 0;
     opterr = 0;
     CommandArgs parsed;
-    const std::string prefix = std::string(command) + ": ";
+    const std::string prefix = command.empty() ? std::string() : std::string(command) + ": ";
     for (;;) {
         const int option = getopt_long(count, copies.pointers.data(), short_options.c_str(), table.data(), nullptr);
         if (option == -1)
             break;
         if (option == json_option) {
             parsed.json = true;
-        } else if (option == help_option) {
+        } else if (option == help_option || option == help_long_option) {
             parsed.help = true;
         } else if (const std::size_t needing = own_index(optopt, own); option == ':' && needing < own.size()) {
             throw UsageError(prefix + "option " + quoted(std::string("--") + own[needing].name) + " needs " +
@@ -132,6 +141,8 @@ CommandArgs parse_command_args(std::string_view command, std::span<const std::st
             throw UsageError(option_fault(prefix, arg, optopt, long_options));
         }
     }
+    parsed.ended_by_double_dash =
+        optind > 1 && std::string_view(copies.pointers[static_cast<std::size_t>(optind - 1)]) == "--";
     for (int i = optind; i < count; ++i)
         parsed.operands.push_back(args[copies.index_of.at(copies.pointers[static_cast<std::size_t>(i)])]);
     return parsed;

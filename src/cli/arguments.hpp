@@ -24,15 +24,21 @@ struct CommandOption {
 struct CommandArgs {
     bool json = false;
     bool help = false;
+    bool ended_by_double_dash = false; // "--" came before the operands
     std::vector<std::string_view> operands;
     // The command's own options as given, in order: the index of each in
     // the table passed to parse_command_args, and its value ("" for a flag).
     std::vector<std::pair<std::size_t, std::string>> options;
 };
 
-// Throws UsageError naming the first argument it cannot take.
+// Where a command's options may stand: anywhere among its operands, or
+// only before the first (the program's own, before the command's name).
+enum class OptionsStand { anywhere, before_operands };
+
+// Throws UsageError naming the first argument it cannot take, after
+// "command: " (nothing for an empty command).
 CommandArgs parse_command_args(std::string_view command, std::span<const std::string_view> args,
-                               std::span<const CommandOption> own = {});
+                               std::span<const CommandOption> own = {}, OptionsStand stand = OptionsStand::anywhere);
 
 // The argument as a usage message quotes it: 'name', its control bytes
 // escaped.

@@ -9,6 +9,7 @@
 #include "cli/usage.hpp"
 #include "cli/usage_error.hpp"
 #include "collection/progress.hpp"
+#include "collection/progress_terminal.hpp"
 #include "collection/scan.hpp"
 #include "reports/report_json.hpp"
 #include "reports/scan_json.hpp"
@@ -64,6 +65,20 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
     return parsed;
 }
 
+// Progress only where someone watches it: standard error a terminal. The
+// line is off the terminal once the scan is done, or once a signal ends it.
+ScanReport scan_with_progress(const ScanArgs& args)
+{
+    ScanOptions options{.jobs = args.jobs, .rename = args.rename};
+    if (!system::standard_error_is_terminal())
+        return scan_collection(args.paths, options);
+    ProgressTerminal terminal;
+    ProgressLine progress([&terminal](std::string_view bytes) { terminal.write(bytes); },
+                          [] { return ProgressLine::Clock::now(); }, system::standard_error_columns);
+    options.progress = &progress;
+    return scan_collection(args.paths, options);
+}
+
 } // namespace
 
 system::ExitStatus run_scan(const CommandContext& context)
@@ -76,17 +91,8 @@ system::ExitStatus run_scan(const CommandContext& context)
     if (args.paths.empty())
         throw UsageError("scan: missing path");
 
-    // Progress only where someone watches it: standard error a terminal.
-    std::optional<ProgressLine> progress;
-    auto now = [] { return ProgressLine::Clock::now(); };
-    if (system::standard_error_is_terminal())
-        progress.emplace(system::write_standard_error, now, system::standard_error_columns);
-    const ScanReport report = scan_collection(
-        args.paths, {.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr});
+    const ScanReport report = scan_with_progress(args);
 
-    for (const ArchiveRename& rename : report.renames)
-        if (!rename.error.empty())
-            context.err.write(rename_refusal_text(rename));
     if (args.json)
         context.out.line(json_text(scan_report_json(report)));
     else

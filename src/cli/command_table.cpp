@@ -11,7 +11,7 @@ constexpr std::array<Command, 5> command_list = {{
     {"identify", "[--json] FILE...", "identify cartridge images or zip archives; \"-\" reads standard input",
      run_identify},
     {"show", "[--json] NUMBER...", "the info card of each release number", run_show},
-    {"find", "[--json] NAME FORMAT", "the release of that game name in that format (pal, usa, jap)", run_find},
+    {"find", "[--json] NAME FORMAT", "the release of that game name in that format", run_find},
     {"list", "[--json]", "the catalogue, one release a line", run_list},
     {"scan", "[--json] [--jobs N] [--rename] PATH...", "check a whole collection against the catalogue", run_scan},
 }};

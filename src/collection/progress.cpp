@@ -8,9 +8,6 @@ namespace qvr {
 
 namespace {
 
-// Back to the line's start, then erase to its end.
-constexpr std::string_view clear_line = "\r\x1b[K";
-
 std::string format_duration(long long seconds)
 {
     char text[32];
@@ -78,7 +75,7 @@ void ProgressLine::finish()
         return;
     finished_ = true;
     if (drawn_)
-        sink_(clear_line);
+        sink_(progress_clear);
 }
 
 } // namespace qvr

@@ -18,6 +18,9 @@ struct ProgressCounts {
     std::uint64_t bytes_read = 0;
 };
 
+// What clears a drawn line: back to the line's start, then erase to its end.
+inline constexpr std::string_view progress_clear = "\r\x1b[K";
+
 // "120 of 4000 files, 12.5 MB read, 60 files/s, 1:04 left"; the time left
 // is "--:--" until a file is done.
 std::string format_progress(const ProgressCounts& counts, std::chrono::steady_clock::duration elapsed);

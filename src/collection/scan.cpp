@@ -8,9 +8,14 @@
 
 namespace qvr {
 
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read)
+ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+                      std::atomic<std::uint64_t>& bytes_read)
 {
-    images::FileReport report = images::identify_regular_file(path, work);
+    const std::string_view path = files[index];
+    const ListedFile& listed = files.listed(index);
+    images::FileReport report = listed.read_as == ReadAs::named
+                                    ? images::identify_file(path, work)
+                                    : images::identify_regular_file(path, listed.size, work);
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:
@@ -32,7 +37,7 @@ ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
     auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files[index], *buffer, bytes_read);
+        return scan_file(walk.files, index, *buffer, bytes_read);
     };
     std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
     if (options.progress != nullptr)
@@ -40,7 +45,7 @@ ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions
 
     std::vector<ArchiveRename> renames;
     if (options.rename)
-        renames = rename_archives(files);
+        renames = rename_archives(files, walk.files);
     return build_scan_report(walk, std::move(files), std::move(renames));
 }
 

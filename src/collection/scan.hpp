@@ -10,6 +10,7 @@
 
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
+#include "collection/walk.hpp"
 #include "images/work_buffer.hpp"
 
 namespace qvr {
@@ -20,9 +21,11 @@ struct ScanOptions {
     ProgressLine* progress = nullptr; // null: no progress (standard error is no terminal)
 };
 
-// One file, read in the worker's buffer; what it read is added to
-// bytes_read for the progress line.
-ScannedFile scan_file(std::string_view path, images::WorkBuffer& work, std::atomic<std::uint64_t>& bytes_read);
+// The walk's file at index, read in the worker's buffer and held to what
+// the walk saw of it; what it read is added to bytes_read for the progress
+// line.
+ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+                      std::atomic<std::uint64_t>& bytes_read);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "collection/rename.hpp"
+#include "images/verdict.hpp"
 #include "records/catalogue.hpp"
-#include "system/escape.hpp"
 #include "system/path_parts.hpp"
 
 namespace qvr {
@@ -16,18 +16,10 @@ using images::FileReport;
 using images::ImageFault;
 using images::ImageReport;
 
-// Faults that leave nothing to judge: the image is only an error. A short
-// image keeps its header and is an image that cannot be checked.
-bool is_unreadable(ImageFault fault) { return fault != ImageFault::none && fault != ImageFault::too_short; }
+using images::judge;
+using images::Verdict;
 
-std::string member_error(const ImageReport& image)
-{
-    std::string message = image.error.value_or("unreadable image");
-    // The archive's own messages name the member; a length fault does not.
-    if (image.member && image.fault == ImageFault::bad_length)
-        message += " in member " + system::escape_text(*image.member);
-    return message;
-}
+bool is_unreadable(const ImageReport& image) { return judge(image).verdict == Verdict::cannot_be_read; }
 
 bool is_single_renamed_image(const FileReport& report)
 {
@@ -61,7 +53,7 @@ public:
             return i.fault == ImageFault::damaged_member || i.fault == ImageFault::crc_mismatch;
         });
         if (damaged != file->images.end()) {
-            add_error(file->file, member_error(*damaged));
+            add_error(file->file, judge(*damaged).reason, damaged->member);
             return;
         }
         if (std::any_of(file->images.begin(), file->images.end(), [](const ImageReport& i) { return i.renamed; }))
@@ -80,10 +72,12 @@ public:
             if (entry.found.size() > 1)
                 ++counts.duplicates;
             if (std::any_of(entry.found.begin(), entry.found.end(),
-                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; }))
+                            [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; }))
                 ++counts.intact;
         }
         counts.missing = releases.size() - counts.have;
+        counts.errors += static_cast<std::size_t>(
+            std::count_if(renames.begin(), renames.end(), [](const ArchiveRename& r) { return !r.error.empty(); }));
         report_.renames = std::move(renames);
         return std::move(report_);
     }
@@ -91,12 +85,12 @@ public:
 private:
     void add_image(ImageReport image)
     {
-        if (is_unreadable(image.fault)) {
-            add_error(image.file, member_error(image));
+        if (is_unreadable(image)) {
+            add_error(image.file, judge(image).reason, image.member);
             return;
         }
         ++report_.counts.images;
-        if (verdict_of(image) == Verdict::modified)
+        if (judge(image).verdict == Verdict::modified)
             ++report_.counts.modified;
         if (image.release == nullptr) {
             ++report_.counts.unknown;
@@ -107,10 +101,11 @@ private:
         report_.releases.at(index).found.push_back(std::move(image));
     }
 
-    void add_error(const std::string& file, const std::string& message)
+    void add_error(const std::string& file, const std::string& message,
+                   const std::optional<std::string>& member = std::nullopt)
     {
         ++report_.counts.errors;
-        report_.errors.push_back({file, message});
+        report_.errors.push_back({file, member, message});
     }
 
     ScanReport report_;
@@ -118,18 +113,12 @@ private:
 
 } // namespace
 
-Verdict verdict_of(const images::ImageReport& image)
-{
-    if (!image.intact)
-        return Verdict::cannot_be_checked;
-    return *image.intact ? Verdict::intact : Verdict::modified;
-}
-
-std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files)
+std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, const PathList& listed)
 {
     std::vector<ArchiveRename> renames;
-    for (ScannedFile& file : files) {
-        if (!file || !is_single_renamed_image(*file))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ScannedFile& file = files[i];
+        if (!file || !is_single_renamed_image(*file) || listed.listed(i).read_as != ReadAs::regular)
             continue;
         ImageReport& image = file->images[0];
         ArchiveRename rename{
@@ -164,13 +153,11 @@ ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> fi
 
 system::ExitStatus scan_exit_status(const ScanReport& report)
 {
-    const bool refused = std::any_of(report.renames.begin(), report.renames.end(),
-                                     [](const ArchiveRename& r) { return !r.error.empty(); });
-    if (report.counts.errors > 0 || refused)
+    if (report.counts.errors > 0) // a rename refused among them
         return system::ExitStatus::failed;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),
-                           [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
+                           [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; });
     };
     const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
                                              [&](const ReleaseImages& r) { return all_intact(r.found); });

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,6 @@ namespace qvr {
 // holds many of; the reader's report otherwise.
 using ScannedFile = std::unique_ptr<images::FileReport>;
 
-enum class Verdict { intact, modified, cannot_be_checked };
-
-// An image's verdict: its computed checksums against its header's.
-Verdict verdict_of(const images::ImageReport& image);
-
 struct ScanCounts {
     std::size_t files = 0;      // regular files looked at
     std::size_t images = 0;     // images read; a damaged archive's members are not
@@ -36,7 +32,7 @@ struct ScanCounts {
     std::size_t renamed = 0;    // archives of a release under another name than its zip name
     std::size_t modified = 0;   // images whose computed checksums differ from their header's
     std::size_t unknown = 0;    // images whose header pair is no release's
-    std::size_t errors = 0;     // files, folders and members that could not be read
+    std::size_t errors = 0;     // files, folders and members that could not be read, and renames refused
     bool operator==(const ScanCounts&) const = default;
 };
 
@@ -46,8 +42,9 @@ struct ReleaseImages {
 };
 
 struct ScanError {
-    std::string file;    // raw bytes
-    std::string message; // names the member where there is one; already safe to show
+    std::string file;                  // raw bytes
+    std::optional<std::string> member; // raw bytes; the member at fault inside an archive
+    std::string message;               // the fault alone; already safe to show
 };
 
 struct ArchiveRename {
@@ -69,8 +66,9 @@ struct ScanReport {
 // that zip name in its own folder, never over a name that is taken. A
 // renamed archive's report then carries the new name and is no longer
 // counted as renamed. In walk order, so of two archives that would take
-// one name the first gets it.
-std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files);
+// one name the first gets it. listed: the walk's files, one per file; only
+// regular files are renamed, never a FIFO or device the user named.
+std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, const PathList& listed);
 
 // files: the pool's results, one per file of the walk, in its order.
 ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> files,

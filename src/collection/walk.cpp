@@ -10,9 +10,10 @@
 
 namespace qvr {
 
-void PathList::push_back(std::string_view path)
+void PathList::push_back(std::string_view path, ListedFile listed)
 {
     starts_.push_back(bytes_.size());
+    listed_.push_back(listed);
     bytes_.append(path);
     bytes_.push_back('\0');
 }
@@ -27,6 +28,8 @@ std::string_view PathList::operator[](std::size_t index) const
 namespace {
 
 using namespace walk_platform;
+
+constexpr std::string_view standard_input = "-";
 
 std::string join_path(const std::string& folder, const std::string& name)
 {
@@ -57,11 +60,15 @@ public:
     {
         // Files given as PATHs, so one met again under a folder (or given
         // twice) is listed once. Folders are remembered as they are walked.
-        for (const std::string& path : paths)
+        for (const std::string& path : paths) {
+            if (path == standard_input) {
+                infos_.emplace_back(); // never looked at: a file may be called "-"
+                continue;
+            }
             infos_.push_back(inspect_path(path));
-        for (const PathInfo& info : infos_)
-            if (info.error.empty() && info.kind == EntryKind::file)
-                given_files_.emplace_back(info.id, false);
+            if (infos_.back().error.empty() && infos_.back().kind != EntryKind::folder)
+                given_files_.emplace_back(infos_.back().id, false);
+        }
     }
 
     WalkResult run(std::span<const std::string> paths)
@@ -74,14 +81,24 @@ public:
 private:
     void walk_given(const std::string& path, const PathInfo& info)
     {
-        if (!info.error.empty())
+        if (path == standard_input)
+            add_standard_input();
+        else if (!info.error.empty())
             add_error(path, info.error);
-        else if (info.kind == EntryKind::file)
-            add_file(path, info.id);
         else if (info.kind == EntryKind::folder)
             walk_folder(path);
+        else if (info.kind == EntryKind::file)
+            add_file(path, info.id, {info.size, ReadAs::regular});
         else
-            add_error(path, "not a regular file or folder");
+            add_file(path, info.id, {0, ReadAs::named});
+    }
+
+    // Standard input holds one file, however often it is named.
+    void add_standard_input()
+    {
+        if (!standard_input_listed_)
+            result_.files.push_back(standard_input, {0, ReadAs::named});
+        standard_input_listed_ = true;
     }
 
     void walk_folder(const std::string& root)
@@ -97,7 +114,7 @@ private:
             const FolderEntry& entry = top.entries[top.next++];
             std::string path = join_path(top.path, entry.name);
             if (entry.kind == EntryKind::file)
-                add_file(path, entry.id);
+                add_file(path, entry.id, {entry.size, ReadAs::regular});
             else if (entry.kind == EntryKind::folder)
                 enter(stack, std::move(path), false); // may move `top`
         }
@@ -119,7 +136,7 @@ private:
         stack.push_back({std::move(path), std::move(listing.entries)});
     }
 
-    void add_file(const std::string& path, const FileId& id)
+    void add_file(const std::string& path, const FileId& id, ListedFile facts)
     {
         for (auto& [given_id, listed] : given_files_) {
             if (given_id == id) {
@@ -128,7 +145,7 @@ private:
                 listed = true;
             }
         }
-        result_.files.push_back(path);
+        result_.files.push_back(path, facts);
     }
 
     void add_error(const std::string& path, const std::string& message)
@@ -139,6 +156,7 @@ private:
     std::vector<PathInfo> infos_;
     std::vector<std::pair<FileId, bool>> given_files_; // and whether listed yet
     std::unordered_set<FileId, FileIdHash> walked_folders_;
+    bool standard_input_listed_ = false;
     WalkResult result_;
 };
 

@@ -3,6 +3,7 @@
 // each once, in an order that does not depend on the file system.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,20 +11,38 @@
 
 namespace qvr {
 
+// How a listed file is read.
+enum class ReadAs {
+    // A regular file: one that is no longer regular, or is shorter than the
+    // walk saw it, is an error, and nothing waits on it.
+    regular,
+    // A PATH the user named that is no regular file or folder (a FIFO, a
+    // device, "-" for standard input): read as identify reads it.
+    named,
+};
+
+// What the walk saw of a file, to hold the file to when it is read.
+struct ListedFile {
+    std::uint64_t size = 0; // bytes; 0 for a named stream
+    ReadAs read_as = ReadAs::regular;
+};
+
 // Paths kept as raw bytes in one buffer, so a walk of 100,000 files costs
 // little more than the bytes of their names.
 class PathList {
 public:
-    void push_back(std::string_view path);
+    void push_back(std::string_view path, ListedFile listed = {});
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
     // The path's bytes; the byte after the view is a NUL.
     std::string_view operator[](std::size_t index) const;
     const char* c_str(std::size_t index) const { return bytes_.data() + starts_[index]; }
+    const ListedFile& listed(std::size_t index) const { return listed_[index]; }
 
 private:
     std::string bytes_; // each path followed by a NUL
     std::vector<std::size_t> starts_;
+    std::vector<ListedFile> listed_;
 };
 
 // A PATH or folder that could not be walked.
@@ -42,7 +61,8 @@ struct WalkResult {
 
 // Lists the regular files of each PATH in the order given; a folder's
 // entries in the byte order of their names, a subfolder's files at its
-// place. A PATH that is a symbolic link is followed; under a folder,
+// place. A PATH that is a symbolic link is followed; a PATH that is a FIFO
+// or a device, or "-", is listed to be read as named; under a folder,
 // symbolic links, FIFOs, sockets and devices are passed over. A file or
 // folder reached twice (the same PATH twice, a PATH inside another) is
 // listed once. No recursion and one open folder at a time, whatever the

@@ -24,13 +24,15 @@ struct FileId {
 struct PathInfo {
     EntryKind kind = EntryKind::other;
     FileId id;
-    std::string error; // empty when the path could be examined
+    std::uint64_t size = 0; // a regular file's, in bytes
+    std::string error;      // empty when the path could be examined
 };
 
 struct FolderEntry {
     std::string name; // raw bytes
     EntryKind kind;
     FileId id;
+    std::uint64_t size = 0; // a regular file's, in bytes
 };
 
 struct FolderListing {

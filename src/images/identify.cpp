@@ -194,9 +194,13 @@ FileReport identify_file(std::string_view path, WorkBuffer& work, const std::opt
     return identify_opened(system::open_source(path), path, work, digests);
 }
 
-FileReport identify_regular_file(std::string_view path, WorkBuffer& work, const std::optional<DigestRequest>& digests)
+FileReport identify_regular_file(std::string_view path, std::uint64_t seen_size, WorkBuffer& work,
+                                 const std::optional<DigestRequest>& digests)
 {
-    return identify_opened(system::open_regular_source(path), path, work, digests);
+    system::OpenedSource opened = system::open_regular_source(path);
+    if (opened.source && opened.source->size().value_or(0) < seen_size)
+        opened = {nullptr, system::shrank_message};
+    return identify_opened(std::move(opened), path, work, digests);
 }
 
 } // namespace qvr::images

@@ -23,9 +23,11 @@ namespace qvr::images {
 FileReport identify_file(std::string_view path, WorkBuffer& work,
                          const std::optional<DigestRequest>& digests = std::nullopt);
 
-// A file the caller found to be regular, opened by open_regular_source:
-// a FIFO put in its place since is an error, not a wait for its writer.
-FileReport identify_regular_file(std::string_view path, WorkBuffer& work,
+// A file the caller found to be regular and seen_size bytes long, opened
+// by system::open_regular_source: a FIFO put in its place since is an
+// error, not a wait for its writer, and so is a file now shorter than it
+// was seen, emptied or cut, since what it held is no longer there to judge.
+FileReport identify_regular_file(std::string_view path, std::uint64_t seen_size, WorkBuffer& work,
                                  const std::optional<DigestRequest>& digests = std::nullopt);
 
 // name is what the reports call the file; an archive's image is "renamed"

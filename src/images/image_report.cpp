@@ -8,20 +8,14 @@
 
 namespace qvr::images {
 
-std::string too_short_message(std::uint64_t size)
-{
-    return "image too short to check (" + std::to_string(size) + " bytes)";
-}
-
 void describe_order(ImageReport& report, ImageOrder order, std::uint64_t size)
 {
     report.byte_order = order.order;
     report.order_by_boot_code = order.by_boot_code;
     report.size = size;
-    if (!length_fits(order.order, size)) {
+    // An image that cannot be checked still has its report: no error.
+    if (!length_fits(order.order, size))
         report.fault = ImageFault::bad_length;
-        report.error = "length does not fit " + std::string(byte_order_name(order.order)) + " order";
-    }
 }
 
 void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrder order, std::uint64_t size,
@@ -47,7 +41,6 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
     const bool fits = report.fault != ImageFault::bad_length;
     if (fits && (size < checked_end || head.size() < checked_end)) {
         report.fault = ImageFault::too_short;
-        report.error = too_short_message(size);
     } else if (fits && report.cic) {
         report.computed_crc = compute_checksum(head, *report.cic, order.order);
         report.intact = *report.computed_crc == *report.header_crc;

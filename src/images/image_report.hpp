@@ -22,6 +22,4 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
 // more: for a report that was asked for without the image's facts.
 void describe_order(ImageReport& report, ImageOrder order, std::uint64_t size);
 
-std::string too_short_message(std::uint64_t size);
-
 } // namespace qvr::images

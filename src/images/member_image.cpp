@@ -18,16 +18,11 @@ namespace {
 // bytes name none, without inflating a megabyte of one that is no image.
 constexpr std::size_t probe_size = boot_code_end;
 
-MemberFault crc_mismatch(const ZipEntry& entry)
-{
-    return MemberFault(ImageFault::crc_mismatch,
-                       "damaged archive: CRC-32 mismatch in member " + system::escape_text(entry.name));
-}
+MemberFault crc_mismatch() { return MemberFault(ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch"); }
 
-MemberFault larger_than_any_image(const ZipEntry& entry)
+MemberFault larger_than_any_image()
 {
-    return MemberFault(ImageFault::damaged_member,
-                       "member " + system::escape_text(entry.name) + " is larger than any cartridge image");
+    return MemberFault(ImageFault::damaged_member, "larger than any cartridge image");
 }
 
 // The start of one member, read into the image buffer.
@@ -74,9 +69,9 @@ bool ended_within(MemberReader& reader, const MemberStart& start, std::span<std:
 void check_whole_member(const ZipEntry& entry, std::uint64_t size, std::uint32_t crc)
 {
     if (size != entry.size)
-        throw damaged_member("size mismatch in member", entry);
+        throw damaged_member("size mismatch");
     if (crc != entry.crc)
-        throw crc_mismatch(entry);
+        throw crc_mismatch();
 }
 
 std::uint32_t crc_of(std::span<const std::uint8_t> bytes)
@@ -120,16 +115,15 @@ ImageReport member_report(const MemberContext& context, const ZipEntry& entry, s
 void check_readable(const ZipEntry& entry)
 {
     if (entry.flags & flag_encrypted)
-        throw MemberFault(ImageFault::encrypted_member, "encrypted member " + system::escape_text(entry.name));
+        throw MemberFault(ImageFault::encrypted_member, "encrypted member");
     if (entry.method != method_stored && entry.method != method_deflated)
-        throw MemberFault(ImageFault::unsupported_member, "unsupported compression method " +
-                                                              std::to_string(entry.method) + " in member " +
-                                                              system::escape_text(entry.name));
+        throw MemberFault(ImageFault::unsupported_member,
+                          "unsupported compression method " + std::to_string(entry.method));
 }
 
-MemberFault damaged_member(const std::string& what, const ZipEntry& entry)
+MemberFault damaged_member(const std::string& what)
 {
-    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what + " " + system::escape_text(entry.name));
+    return MemberFault(ImageFault::damaged_member, "damaged archive: " + what);
 }
 
 ImageReport member_fault_report(const FileReport& file, const ZipEntry& entry, const MemberFault& fault)
@@ -155,20 +149,19 @@ std::optional<ImageReport> read_sized_member(MemberReader& reader, const ZipEntr
     std::optional<ImageDigests> found;
     if (digests && (start.order->order != ByteOrder::big_endian || !entry_gives_digest)) {
         if (entry.size > largest_stream)
-            throw larger_than_any_image(entry);
+            throw larger_than_any_image();
         const auto sink = make_digest_sink(start.order->order, *digests);
         sink->feed(head);
-        digest_rest(reader, *sink, context.work.discard(), entry.size,
-                    damaged_member("size mismatch in member", entry));
+        digest_rest(reader, *sink, context.work.discard(), entry.size, damaged_member("size mismatch"));
         found = sink->finish();
         check_whole_member(entry, found->as_stored.size, found->as_stored.crc32);
     } else {
         if (start.to_checked_end && entry.size <= image.size()) {
             if (!ended_within(reader, start, image))
-                throw damaged_member("size mismatch in member", entry);
+                throw damaged_member("size mismatch");
             check_whole_member(entry, head.size(), crc_of(head));
         } else if (start.to_checked_end && ended_within(reader, start, image)) {
-            throw damaged_member("size mismatch in member", entry);
+            throw damaged_member("size mismatch");
         }
         if (digests) {
             found.emplace();
@@ -190,7 +183,7 @@ std::optional<ImageReport> read_unsized_member(MemberReader& reader, ZipEntry& e
     if (start.order && context.digests) {
         const auto sink = make_digest_sink(start.order->order, *context.digests);
         sink->feed(head);
-        digest_rest(reader, *sink, context.work.discard(), largest_stream, larger_than_any_image(entry));
+        digest_rest(reader, *sink, context.work.discard(), largest_stream, larger_than_any_image());
         read_descriptor(entry);
         const ImageDigests found = sink->finish();
         check_whole_member(entry, found.as_stored.size, found.as_stored.crc32);
@@ -204,7 +197,7 @@ std::optional<ImageReport> read_unsized_member(MemberReader& reader, ZipEntry& e
     if (whole)
         check_whole_member(entry, head.size(), crc_of(head));
     else if (produced != entry.size)
-        throw damaged_member("size mismatch in member", entry);
+        throw damaged_member("size mismatch");
     return member_report(context, entry, head, *start.order, std::nullopt);
 }
 

@@ -40,8 +40,8 @@ private:
     FileReport& report_;
 };
 
-// "damaged archive: <what> <member name>", escaped.
-MemberFault damaged_member(const std::string& what, const ZipEntry& entry);
+// "damaged archive: <what>": the member's name is the report's to show, before it.
+MemberFault damaged_member(const std::string& what);
 
 // The report of a member that could not be read.
 ImageReport member_fault_report(const FileReport& file, const ZipEntry& entry, const MemberFault& fault);

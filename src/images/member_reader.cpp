@@ -22,9 +22,8 @@ struct MemberReader::Inflater {
     Inflater& operator=(const Inflater&) = delete;
 };
 
-MemberReader::MemberReader(Cursor& cursor, bool deflated, std::optional<std::uint64_t> compressed_size,
-                           std::string shown_name)
-    : cursor_(cursor), deflated_(deflated), remaining_(compressed_size), shown_name_(std::move(shown_name))
+MemberReader::MemberReader(Cursor& cursor, bool deflated, std::optional<std::uint64_t> compressed_size)
+    : cursor_(cursor), deflated_(deflated), remaining_(compressed_size)
 {
     if (deflated_)
         inflater_ = std::make_unique<Inflater>();
@@ -64,7 +63,7 @@ std::size_t MemberReader::read_stored(std::span<std::uint8_t> out)
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), left));
     const auto bytes = cursor_.peek(want);
     if (bytes.empty())
-        throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member " + shown_name_);
+        throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member");
     const std::size_t count = std::min(bytes.size(), want);
     std::memcpy(out.data(), bytes.data(), count);
     cursor_.consume(count);
@@ -82,11 +81,10 @@ std::size_t MemberReader::read_deflated(std::span<std::uint8_t> out)
     const uInt space = zs.avail_out;
     while (zs.avail_out == space && !ended_) {
         if (remaining_ && *remaining_ == 0)
-            throw MemberFault(ImageFault::damaged_member,
-                              "damaged archive: bad compressed data in member " + shown_name_);
+            throw MemberFault(ImageFault::damaged_member, "damaged archive: bad compressed data");
         const auto bytes = cursor_.peek(1);
         if (bytes.empty())
-            throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member " + shown_name_);
+            throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member");
         const std::size_t take =
             static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), remaining_.value_or(UINT64_MAX)));
         zs.next_in = const_cast<Bytef*>(bytes.data());
@@ -100,8 +98,7 @@ std::size_t MemberReader::read_deflated(std::span<std::uint8_t> out)
         if (status == Z_STREAM_END) {
             ended_ = true;
         } else if (status != Z_OK && !(status == Z_BUF_ERROR && (used != 0 || zs.avail_out != out_before))) {
-            throw MemberFault(ImageFault::damaged_member,
-                              "damaged archive: bad compressed data in member " + shown_name_);
+            throw MemberFault(ImageFault::damaged_member, "damaged archive: bad compressed data");
         }
     }
     return space - zs.avail_out;
@@ -114,15 +111,14 @@ std::uint64_t MemberReader::finish(std::span<std::uint8_t> scratch, std::uint64_
     if (remaining_) {
         // The size is known: the rest need not be read, only passed over.
         if (!cursor_.skip(*remaining_))
-            throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member " + shown_name_);
+            throw MemberFault(ImageFault::damaged_member, "damaged archive: truncated member");
         remaining_ = 0;
         ended_ = true;
         return produced_;
     }
     while (read(scratch) != 0) {
         if (produced_ > limit)
-            throw MemberFault(ImageFault::damaged_member,
-                              "member " + shown_name_ + " is larger than any cartridge image");
+            throw MemberFault(ImageFault::damaged_member, "larger than any cartridge image");
     }
     return produced_;
 }

@@ -16,9 +16,9 @@ namespace qvr::images {
 class MemberReader {
 public:
     // compressed_size: nullopt for a streamed deflated member whose size
-    // follows its data (the deflate stream marks its own end). shown_name:
-    // the escaped member name, for messages. Throws MemberFault.
-    MemberReader(Cursor& cursor, bool deflated, std::optional<std::uint64_t> compressed_size, std::string shown_name);
+    // follows its data (the deflate stream marks its own end). Throws
+    // MemberFault, whose message does not name the member.
+    MemberReader(Cursor& cursor, bool deflated, std::optional<std::uint64_t> compressed_size);
     ~MemberReader();
     MemberReader(const MemberReader&) = delete;
     MemberReader& operator=(const MemberReader&) = delete;
@@ -47,7 +47,6 @@ private:
     Cursor& cursor_;
     bool deflated_;
     std::optional<std::uint64_t> remaining_; // compressed bytes not yet taken
-    std::string shown_name_;
     std::unique_ptr<Inflater> inflater_;
     bool ended_ = false;
     std::uint64_t produced_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What reading one file found: plain data for the output layer to word.
 // Every string from the file (title, game code, member name) holds its raw
-// bytes; escape them (images/escape.hpp) before they reach a terminal.
+// bytes; escape them (system/escape.hpp) before they reach a terminal.
 // Error messages are short lowercase phrases that are already safe to show:
 // a member name inside them is escaped.
 
@@ -18,11 +18,12 @@
 
 namespace qvr::images {
 
-// What kept an image from a full report.
+// What kept an image from a full report. The first two leave an image
+// that cannot be checked, the others one that cannot be read (verdict.hpp).
 enum class ImageFault {
     none,
     too_short,          // shorter than checked_end: the header is read, the checksum cannot be
-    bad_length,         // length does not fit the byte order
+    bad_length,         // length does not fit the byte order: the header is read, the checksum is not
     damaged_member,     // archive member: bad data or size
     crc_mismatch,       // archive member: its data does not give the CRC-32 the archive records
     encrypted_member,   // archive member: nothing read
@@ -33,7 +34,9 @@ struct ImageReport {
     std::string file;                  // as named by the caller
     std::optional<std::string> member; // name inside the archive; nullopt outside one
     ImageFault fault = ImageFault::none;
-    std::optional<std::string> error; // set exactly when fault != none
+    // The member's fault, set exactly when it cannot be read; it does not
+    // name the member, which the outputs put before it.
+    std::optional<std::string> error;
 
     // Fields that could not be read stay nullopt.
     std::optional<ByteOrder> byte_order;

@@ -17,10 +17,10 @@ void check_local_header(Cursor& cursor, const ZipEntry& entry, std::uint64_t dat
     const bool read = header.status == LocalHeader::Status::read || header.status == LocalHeader::Status::bad_zip64;
     if (!read || header.entry.method != entry.method ||
         (header.entry.flags & flag_encrypted) != (entry.flags & flag_encrypted) || header.entry.name != entry.name)
-        throw damaged_member("bad local header for member", entry);
+        throw damaged_member("bad local header");
     const std::uint64_t data_offset = cursor.position();
     if (data_offset > data_end || entry.compressed_size > data_end - data_offset)
-        throw damaged_member("truncated member", entry);
+        throw damaged_member("truncated member");
 }
 
 void identify_member(system::Source& source, const ZipEntry& entry, std::uint64_t data_end,
@@ -32,10 +32,9 @@ void identify_member(system::Source& source, const ZipEntry& entry, std::uint64_
     Cursor cursor(source, context.work.input(), entry.local_offset);
     check_local_header(cursor, entry, data_end);
     if (entry.method == method_stored && entry.compressed_size != entry.size)
-        throw damaged_member("bad sizes for member", entry);
+        throw damaged_member("bad sizes");
 
-    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size,
-                        system::escape_text(entry.name));
+    MemberReader reader(cursor, entry.method == method_deflated, entry.compressed_size);
     const InflatedCount count(reader, report);
     if (auto image = read_sized_member(reader, entry, context))
         report.images.push_back(std::move(*image));

@@ -51,11 +51,10 @@ void check_streamable(Cursor& cursor, const ZipEntry& entry)
     try {
         check_readable(entry);
         if (!entry.sizes_known && entry.method == method_stored)
-            throw MemberFault(ImageFault::unsupported_member, "cannot read stored member " +
-                                                                  system::escape_text(entry.name) +
-                                                                  " of unknown size from a stream");
+            throw MemberFault(ImageFault::unsupported_member,
+                              "stored member of unknown size: a stream cannot be read past it");
         if (entry.sizes_known && entry.method == method_stored && entry.compressed_size != entry.size)
-            throw damaged_member("bad sizes for member", entry);
+            throw damaged_member("bad sizes");
     } catch (const MemberFault&) {
         if (entry.sizes_known && !cursor.skip(entry.compressed_size))
             stream_truncated();
@@ -67,8 +66,7 @@ void identify_streamed_member(Cursor& cursor, ZipEntry& entry, const MemberConte
 {
     check_streamable(cursor, entry);
     MemberReader reader(cursor, entry.method == method_deflated,
-                        entry.sizes_known ? std::optional(entry.compressed_size) : std::nullopt,
-                        system::escape_text(entry.name));
+                        entry.sizes_known ? std::optional(entry.compressed_size) : std::nullopt);
     const InflatedCount count(reader, report);
     std::optional<ImageReport> image;
     if (entry.sizes_known) {

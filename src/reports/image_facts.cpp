@@ -3,41 +3,18 @@
 #include <cstdio>
 
 #include "images/byte_order.hpp"
+#include "records/hex8.hpp"
 
 namespace qvr {
 
 namespace {
 
-CrcTexts crc_texts(const images::CrcPair& pair) { return {hex8(pair[0]), hex8(pair[1])}; }
-
-std::string unchecked_reason(const images::ImageReport& image)
+CrcTexts crc_texts(const images::CrcPair& pair)
 {
-    switch (image.fault) {
-    case images::ImageFault::too_short: return "shorter than " + std::to_string(images::checked_end) + " bytes";
-    case images::ImageFault::bad_length: return image.error.value_or("bad length");
-    default: break;
-    }
-    return "unknown boot chip";
-}
-
-bool unread(images::ImageFault fault)
-{
-    return fault == images::ImageFault::damaged_member || fault == images::ImageFault::crc_mismatch ||
-           fault == images::ImageFault::encrypted_member || fault == images::ImageFault::unsupported_member;
+    return {std::string(hex8_view(hex8(pair[0]))), std::string(hex8_view(hex8(pair[1])))};
 }
 
 } // namespace
-
-std::string hex8(std::uint32_t value)
-{
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        *it = digits[value & 0xFu];
-        value >>= 4;
-    }
-    return text;
-}
 
 std::string mbit_text(std::uint64_t bytes)
 {
@@ -62,19 +39,19 @@ ImageFacts prepare_image(const images::ImageReport& image)
     if (image.computed_crc)
         facts.computed_crc = crc_texts(*image.computed_crc);
 
-    if (unread(image.fault)) {
-        facts.verdict = Verdict::unread;
-        facts.status = system::ExitStatus::failed;
-    } else if (image.intact) {
-        facts.verdict = *image.intact ? Verdict::intact : Verdict::modified;
-        facts.status =
-            *image.intact && image.release != nullptr ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
-    } else {
-        facts.verdict = Verdict::unchecked;
-        facts.reason = unchecked_reason(image);
-        facts.status = system::ExitStatus::not_all_found;
-    }
+    facts.judgement = images::judge(image);
+    facts.status = image_status(image, facts.judgement);
     return facts;
+}
+
+system::ExitStatus image_status(const images::ImageReport& image, const images::Judgement& judgement)
+{
+    switch (judgement.verdict) {
+    case images::Verdict::intact:
+        return image.release != nullptr ? system::ExitStatus::ok : system::ExitStatus::not_all_found;
+    case images::Verdict::cannot_be_read: return system::ExitStatus::failed;
+    default: return system::ExitStatus::not_all_found;
+    }
 }
 
 system::ExitStatus file_status(const images::FileReport& report)

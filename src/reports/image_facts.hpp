@@ -9,16 +9,10 @@
 #include <string_view>
 
 #include "images/report.hpp"
+#include "images/verdict.hpp"
 #include "system/exit_status.hpp"
 
 namespace qvr {
-
-enum class Verdict {
-    intact,    // computed checksums equal the header's
-    modified,  // they differ: modified or damaged
-    unchecked, // cannot be checked; reason says why
-    unread,    // the image could not be read (a damaged or encrypted member)
-};
 
 using CrcTexts = std::array<std::string, 2>;
 
@@ -27,18 +21,18 @@ struct ImageFacts {
     std::optional<CrcTexts> header_crc; // eight uppercase hexadecimal digits each
     std::optional<std::string> cic;     // "6102"
     std::optional<CrcTexts> computed_crc;
-    Verdict verdict = Verdict::unread;
-    std::string reason; // for unchecked
+    images::Judgement judgement;
     system::ExitStatus status = system::ExitStatus::ok;
 };
 
 ImageFacts prepare_image(const images::ImageReport& image);
 
+// The status an image earns: ok for an intact image of a release, failed
+// for one that cannot be read, not_all_found for the rest.
+system::ExitStatus image_status(const images::ImageReport& image, const images::Judgement& judgement);
+
 // The status a whole file earns: failed when it holds no readable image.
 system::ExitStatus file_status(const images::FileReport& report);
-
-// Eight uppercase hexadecimal digits, leading zeros included.
-std::string hex8(std::uint32_t value);
 
 // "8 Mbit", "8.03 Mbit": megabits of 2^20 bits, as the cards count them.
 std::string mbit_text(std::uint64_t bytes);

@@ -1,5 +1,6 @@
 #include "reports/report_json.hpp"
 
+#include "records/hex8.hpp"
 #include "reports/image_facts.hpp"
 #include "system/escape.hpp"
 
@@ -25,10 +26,10 @@ json optional_text(const std::optional<std::string>& raw) { return raw ? text(*r
 // Every key of an image object, each null but the file.
 json empty_image(std::string_view file)
 {
-    return json{{"file", text(file)},    {"member", nullptr}, {"error", nullptr},        {"byte_order", nullptr},
-                {"size", nullptr},       {"title", nullptr},  {"game_code", nullptr},    {"version", nullptr},
-                {"header_crc", nullptr}, {"cic", nullptr},    {"computed_crc", nullptr}, {"intact", nullptr},
-                {"release", nullptr}};
+    return json{{"file", text(file)},    {"member", nullptr},     {"renamed", nullptr}, {"error", nullptr},
+                {"byte_order", nullptr}, {"size", nullptr},       {"title", nullptr},   {"game_code", nullptr},
+                {"version", nullptr},    {"header_crc", nullptr}, {"cic", nullptr},     {"computed_crc", nullptr},
+                {"intact", nullptr},     {"release", nullptr}};
 }
 
 } // namespace
@@ -41,7 +42,7 @@ json release_json(const gameinfo& release)
         {"released", text(release.reldate)},
         {"group", text(release.groupname)},
         {"mbit", static_cast<unsigned>(release.romsize)},
-        {"checksum", json::array({hex8(release.check1), hex8(release.check2)})},
+        {"checksum", json::array({hex8_view(hex8(release.check1)), hex8_view(hex8(release.check2))})},
         {"cic", std::to_string(static_cast<unsigned>(release.cic))},
         {"game_type", text(release.gametype)},
         {"crack", flag_json(release.cracked)},
@@ -55,7 +56,14 @@ json image_json(const images::ImageReport& image)
     const ImageFacts facts = prepare_image(image);
     json object = empty_image(image.file);
     object["member"] = optional_text(image.member);
-    object["error"] = optional_text(image.error);
+    if (facts.judgement.verdict == images::Verdict::cannot_be_read) {
+        // Nothing read is trusted: the fields stay null, as a file's that
+        // could not be read.
+        object["error"] = text(facts.judgement.reason);
+        return object;
+    }
+    // Outside an archive there is no archive's name to hold against the release's.
+    object["renamed"] = image.member ? json(image.renamed) : json(nullptr);
     object["byte_order"] = optional_json(facts.byte_order);
     object["size"] = optional_json(image.size);
     object["title"] = optional_text(image.title);

@@ -17,9 +17,9 @@ namespace qvr {
 // trainer, zipname. A flag the catalogue does not know (N/A) is null.
 nlohmann::json release_json(const gameinfo& release);
 
-// file, member, error, byte_order, size, title, game_code, version,
-// header_crc, cic, computed_crc, intact, release; what could not be read
-// is null.
+// file, member, renamed, error, byte_order, size, title, game_code,
+// version, header_crc, cic, computed_crc, intact, release; what could not
+// be read is null, and a member that cannot be read has its error alone.
 nlohmann::json image_json(const images::ImageReport& image);
 
 // The object of a file that holds no readable image: the same keys, the

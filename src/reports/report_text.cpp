@@ -22,15 +22,12 @@ std::string crc_line(const CrcTexts& pair) { return "$" + pair[0] + ", $" + pair
 
 std::string size_text(std::uint64_t bytes) { return std::to_string(bytes) + " bytes (" + mbit_text(bytes) + ")"; }
 
-std::string verdict_text(const ImageFacts& facts)
+std::string verdict_text(const images::Judgement& judgement)
 {
-    switch (facts.verdict) {
-    case Verdict::intact: return "intact";
-    case Verdict::modified: return "modified or damaged";
-    case Verdict::unchecked: return "cannot be checked: " + facts.reason;
-    case Verdict::unread: return "cannot be read";
-    }
-    return {};
+    std::string text(images::verdict_word(judgement.verdict));
+    if (!judgement.reason.empty())
+        text += ": " + judgement.reason;
+    return text;
 }
 
 void write_release(Output& out, const images::ImageReport& image)
@@ -59,12 +56,6 @@ void fault_line(Output& err, std::string_view shown, std::string_view message)
     err.line(message);
 }
 
-bool has_member_prefix(const images::ImageReport& image)
-{
-    return image.member &&
-           (image.fault == images::ImageFault::too_short || image.fault == images::ImageFault::bad_length);
-}
-
 } // namespace
 
 void write_image_text(Output& out, const images::ImageReport& image)
@@ -87,7 +78,7 @@ void write_image_text(Output& out, const images::ImageReport& image)
     field(out, "Boot chip   : ", facts.cic.value_or("unknown"));
     if (facts.computed_crc)
         field(out, "Computed CRC: ", crc_line(*facts.computed_crc));
-    field(out, "Verdict     : ", verdict_text(facts));
+    field(out, "Verdict     : ", verdict_text(facts.judgement));
     write_release(out, image);
 }
 
@@ -106,19 +97,18 @@ system::ExitStatus write_file_text(Output& out, Output& err, const images::FileR
     for (const images::ImageReport& image : report.images) {
         const ImageFacts facts = prepare_image(image);
         status = worse(status, facts.status);
-        if (facts.verdict != Verdict::unread) {
-            if (!first_block)
-                out.write("\n");
-            first_block = false;
-            write_image_text(out, image);
-        }
-        if (image.error) {
-            // The messages of member faults name their member already.
+        if (facts.judgement.verdict == images::Verdict::cannot_be_read) {
+            // The file, then the member, then the fault.
             std::string shown = escape_path(image.file);
-            if (has_member_prefix(image))
+            if (image.member)
                 shown += ": " + escape_text(*image.member);
-            fault_line(err, shown, *image.error);
+            fault_line(err, shown, facts.judgement.reason);
+            continue;
         }
+        if (!first_block)
+            out.write("\n");
+        first_block = false;
+        write_image_text(out, image);
     }
     return status;
 }

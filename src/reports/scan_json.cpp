@@ -21,11 +21,8 @@ json summary_json(const ScanCounts& c)
 json release_entry_json(const ReleaseImages& entry)
 {
     json found = json::array();
-    for (const images::ImageReport& image : entry.found) {
-        json object = image_json(image);
-        object["renamed"] = image.renamed;
-        found.push_back(std::move(object));
-    }
+    for (const images::ImageReport& image : entry.found)
+        found.push_back(image_json(image));
     return json{{"number", entry.release->relnum},
                 {"name", text(entry.release->cardname)},
                 {"zipname", text(entry.release->zipname)},
@@ -44,7 +41,9 @@ json scan_report_json(const ScanReport& report)
         unknown.push_back(image_json(image));
     json errors = json::array();
     for (const ScanError& error : report.errors)
-        errors.push_back(json{{"file", text(error.file)}, {"error", text(error.message)}});
+        errors.push_back(json{{"file", text(error.file)},
+                              {"member", error.member ? text(*error.member) : json(nullptr)},
+                              {"error", text(error.message)}});
     json renames = json::array();
     for (const ArchiveRename& rename : report.renames)
         renames.push_back(json{{"from", text(rename.from)},

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "images/verdict.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {
@@ -47,7 +48,8 @@ void add_release_line(std::string& out, const gameinfo& release)
 void add_image_line(std::string& out, const ImageReport& image, std::string_view indent)
 {
     char verdict[32];
-    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width, verdict_text(verdict_of(image)).data());
+    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width,
+                  images::verdict_word(images::judge(image).verdict).data());
     out += indent;
     out += verdict;
     out += "  " + location(image) + '\n';
@@ -55,9 +57,10 @@ void add_image_line(std::string& out, const ImageReport& image, std::string_view
 
 void add_had(std::string& out, const ScanReport& report)
 {
-    add_heading(out, "Releases had", report.counts.have);
+    // An empty section is left out, as every other is; the summary has its count.
     if (report.counts.have == 0)
-        out += "  none\n";
+        return;
+    add_heading(out, "Releases had", report.counts.have);
     for (const ReleaseImages& entry : report.releases) {
         if (entry.found.empty())
             continue;
@@ -69,9 +72,9 @@ void add_had(std::string& out, const ScanReport& report)
 
 void add_missing(std::string& out, const ScanReport& report)
 {
-    add_heading(out, "Missing releases", report.counts.missing);
     if (report.counts.missing == 0)
-        out += "  none\n";
+        return;
+    add_heading(out, "Missing releases", report.counts.missing);
     for (const ReleaseImages& entry : report.releases)
         if (entry.found.empty())
             add_release_line(out, *entry.release);
@@ -122,6 +125,18 @@ void add_renames_done(std::string& out, const ScanReport& report)
             out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + '\n';
 }
 
+void add_renames_refused(std::string& out, const ScanReport& report)
+{
+    const auto refused = static_cast<std::size_t>(std::count_if(
+        report.renames.begin(), report.renames.end(), [](const ArchiveRename& r) { return !r.error.empty(); }));
+    if (refused == 0)
+        return;
+    add_heading(out, "Renames refused", refused);
+    for (const ArchiveRename& rename : report.renames)
+        if (!rename.error.empty())
+            out += "  " + escape_path(rename.from) + " -> " + escape_path(rename.to) + ": " + rename.error + '\n';
+}
+
 void add_unknown(std::string& out, const ScanReport& report)
 {
     if (report.unknown.empty())
@@ -136,8 +151,13 @@ void add_errors(std::string& out, const ScanReport& report)
     if (report.errors.empty())
         return;
     add_heading(out, "Files that could not be read", report.errors.size());
-    for (const ScanError& error : report.errors)
-        out += "  " + escape_path(error.file) + ": " + error.message + '\n';
+    // The file, then the member, then the fault, as identify words them.
+    for (const ScanError& error : report.errors) {
+        out += "  " + escape_path(error.file) + ": ";
+        if (error.member)
+            out += escape_text(*error.member) + ": ";
+        out += error.message + '\n';
+    }
 }
 
 void add_summary(std::string& out, const ScanCounts& c)
@@ -153,16 +173,6 @@ void add_summary(std::string& out, const ScanCounts& c)
 
 } // namespace
 
-std::string_view verdict_text(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::intact: return "intact";
-    case Verdict::modified: return "modified";
-    case Verdict::cannot_be_checked: return "cannot be checked";
-    }
-    return "cannot be checked";
-}
-
 std::string scan_report_text(const ScanReport& report)
 {
     std::string out;
@@ -170,16 +180,11 @@ std::string scan_report_text(const ScanReport& report)
     add_missing(out, report);
     add_renamed(out, report);
     add_renames_done(out, report);
+    add_renames_refused(out, report);
     add_unknown(out, report);
     add_errors(out, report);
     add_summary(out, report.counts);
     return out;
-}
-
-std::string rename_refusal_text(const ArchiveRename& rename)
-{
-    return "qvrinfo: cannot rename " + system::escape_path(rename.from) + " to " + system::escape_path(rename.to) +
-           ": " + rename.error + '\n';
 }
 
 } // namespace qvr

@@ -1,7 +1,7 @@
 #pragma once
 // The scan's report as text for standard output: releases had, missing
-// releases, renamed archives, the renames done, images not in the
-// catalogue, unreadable files, and the summary last, so that it is what
+// releases, renamed archives, the renames done and refused, images not in
+// the catalogue, unreadable files, and the summary last, so that it is what
 // stays on the screen after a long report. Every name from the collection
 // is escaped.
 
@@ -12,11 +12,6 @@
 
 namespace qvr {
 
-std::string_view verdict_text(Verdict verdict);
-
 std::string scan_report_text(const ScanReport& report);
-
-// The line for standard error about a rename that was refused.
-std::string rename_refusal_text(const ArchiveRename& rename);
 
 } // namespace qvr

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/catalogue.hpp"
+#include "records/hex8.hpp"
 #include "screens/labels.hpp"
 #include "ui/boxes.hpp"
 
@@ -57,18 +58,6 @@ std::string_view trainer_line(flag trained)
     return {};
 }
 
-// Eight uppercase hexadecimal digits, leading zeros included.
-std::array<char, 8> hex8(std::uint32_t value)
-{
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::array<char, 8> text{};
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        *it = digits[value & 0xFu];
-        value >>= 4;
-    }
-    return text;
-}
-
 void line(Console& console, std::string_view text) { console.writeline(text); }
 
 void line(Console& console, std::string_view label, std::string_view value)
@@ -104,9 +93,9 @@ void showinfo(Console& console, const gameinfo& info)
     const std::array<char, 8> second = hex8(info.check2);
     console.write(labels::check);
     console.write("$");
-    console.write(std::string_view(first.data(), first.size()));
+    console.write(hex8_view(first));
     console.write(", $");
-    line(console, std::string_view(second.data(), second.size()));
+    line(console, hex8_view(second));
 
     line(console, cic_line(info.cic));
     line(console, labels::gt, info.gametype);

@@ -17,13 +17,16 @@ enum class ExitStatus : int {
     // A usage error, a file that could not be read as an image at all, or a
     // terminal that could not be set up.
     failed = 2,
-    // The dialogue's output could not be written (the POSIX terminal).
+    // The output could not be written (a full disk): the dialogue's on the
+    // POSIX terminal, the command line's anywhere, so that a script can
+    // tell it from a file that could not be read.
     output_failed = 3,
     // The dialogue broken off by Ctrl-C or Ctrl-Break.
     broken_off = 255,
 };
 
-// The worse of two statuses: failed over not_all_found over ok.
+// The worse of two statuses: output_failed over failed over not_all_found
+// over ok.
 constexpr ExitStatus worse(ExitStatus a, ExitStatus b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
 
 constexpr int status_code(ExitStatus status) { return static_cast<int>(status); }

@@ -19,6 +19,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file that ends before the size it was seen to have.
+inline constexpr const char* shrank_message = "file shrank while being read";
+
 class Source {
 public:
     virtual ~Source() = default;

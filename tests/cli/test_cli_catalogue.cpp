@@ -96,11 +96,27 @@ TEST(CliFind, EveryNameKeyFindsTheDialoguesCard)
     }
 }
 
+// The command line reads the format more kindly than the dialogue, which
+// takes it in lowercase alone: the usage, README and manual say so.
 TEST(CliFind, TheFormatIsAChoiceOfThreeInAnyCase)
 {
-    const CliRun upper = run_cli({"find", "paperboy", "PAL"});
-    EXPECT_EQ(upper.status, 0);
-    EXPECT_EQ(trimmed_lines(upper.out), dialogue_name_card("paperboy", "pal"));
+    for (const char* format : {"PAL", "Pal", "pAl"}) {
+        const CliRun r = run_cli({"find", "paperboy", format});
+        EXPECT_EQ(r.status, 0) << format;
+        EXPECT_EQ(trimmed_lines(r.out), dialogue_name_card("paperboy", "pal")) << format;
+    }
+}
+
+// Likewise a number: decimal digits, leading zeros allowed (the dialogue
+// finds no card for "0586"); a sign, a blank or a letter is a usage error.
+TEST(CliShow, ANumberIsDecimalDigitsWithLeadingZerosAllowed)
+{
+    const CliRun plain = run_cli({"show", "586"});
+    for (const char* number : {"0586", "00586", "0000000000586"}) {
+        const CliRun r = run_cli({"show", number});
+        EXPECT_EQ(r.status, 0) << number;
+        EXPECT_EQ(r.out, plain.out) << number;
+    }
 }
 
 TEST(CliFind, TheNameIsComparedExactly)

@@ -3,6 +3,8 @@
 // line, and the statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 
 #include "records/catalogue.hpp"
@@ -32,7 +34,9 @@ TEST(CliIdentify, AnIntactImageOutsideTheCatalogueIsReportedInFull)
     const Bytes image = build_image(recipe);
     const std::string path = put_file(tree, "a.z64", image);
     const Pair pair = expected_checksum(build_big_endian(recipe), 6102);
-    const std::string crc = "$" + hex8(pair[0]) + ", $" + hex8(pair[1]);
+    char crc_text[32];
+    std::snprintf(crc_text, sizeof crc_text, "$%08X, $%08X", pair[0], pair[1]);
+    const std::string crc = crc_text;
     const CliRun r = run_cli({"identify", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
@@ -99,7 +103,7 @@ TEST(CliIdentify, ACatalogueHeaderOverOtherDataShowsThatCardAndModified)
     const CliRun r = run_cli({"identify", put_file(tree, "re2.z64", build_image(modified_586()))});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has_line(r.out, "Header CRC  : $9B500E8E, $E90550B3")) << r.out;
-    EXPECT_TRUE(has_line(r.out, "Verdict     : modified or damaged")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "Verdict     : modified")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Size differs: the release is 67108864 bytes (512 Mbit)")) << r.out;
     // Not an archive: there is no archive name to have been renamed.
     EXPECT_EQ(r.out.find("Renamed"), std::string::npos);
@@ -118,7 +122,7 @@ TEST(CliIdentify, AShortImageShowsItsHeaderAndCannotBeChecked)
     EXPECT_TRUE(has_line(r.out, "Title       : TEST IMAGE")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Size        : 8192 bytes (0.06 Mbit)")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Verdict     : cannot be checked: shorter than 1052672 bytes")) << r.out;
-    EXPECT_EQ(r.err, "qvrinfo: " + path + ": image too short to check (8192 bytes)\n");
+    EXPECT_EQ(r.err, "") << "an image that cannot be checked is no file that cannot be read";
 }
 
 TEST(CliIdentify, ALengthThatDoesNotFitTheOrderIsNamed)
@@ -131,7 +135,8 @@ TEST(CliIdentify, ALengthThatDoesNotFitTheOrderIsNamed)
     const CliRun r = run_cli({"identify", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has_line(r.out, "Verdict     : cannot be checked: length does not fit byte-swapped order")) << r.out;
-    EXPECT_EQ(r.err, "qvrinfo: " + path + ": length does not fit byte-swapped order\n");
+    EXPECT_TRUE(has_line(r.out, "Title       : TEST IMAGE")) << r.out;
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CliIdentify, ArchivesStoredAndDeflatedGiveOneBlockPerImage)
@@ -166,7 +171,7 @@ TEST(CliIdentify, AnArchiveNamedOtherThanItsReleaseSaysHowItWasReleased)
     tree.folder("sub");
     const CliRun same = run_cli({"identify", put_file(tree, "sub/NIL-RE2P.ZIP", build_zip({member}))});
     EXPECT_EQ(same.out.find("Renamed"), std::string::npos) << same.out;
-    EXPECT_TRUE(has_line(same.out, "Verdict     : modified or damaged")) << same.out;
+    EXPECT_TRUE(has_line(same.out, "Verdict     : modified")) << same.out;
 }
 
 struct BadInput {
@@ -205,19 +210,19 @@ TEST(CliIdentify, EachBadInputIsNamedAndTheNextFileIsStillRead)
          [&](const TempTree& t) {
              return put_file(t, "crc.zip", build_zip({{.name = "x.z64", .data = image, .declared_crc = 0xDEADBEEF}}));
          },
-         "damaged archive: CRC-32 mismatch in member x.z64"},
+         "x.z64: damaged archive: CRC-32 mismatch"},
         {"encrypted member",
          [&](const TempTree& t) {
              return put_file(t, "locked.zip",
                              build_zip({{.name = "x.z64", .data = image, .deflate = false, .encrypted = true}}));
          },
-         "encrypted member x.z64"},
+         "x.z64: encrypted member"},
         {"unsupported method",
          [&](const TempTree& t) {
              return put_file(t, "m12.zip",
                              build_zip({{.name = "x.z64", .data = image, .deflate = false, .method = 12}}));
          },
-         "unsupported compression method 12 in member x.z64"},
+         "x.z64: unsupported compression method 12"},
     };
     for (const BadInput& c : cases) {
         TempTree tree;
@@ -249,15 +254,17 @@ TEST(CliIdentify, ControlBytesFromFilesAndTheirNamesAreEscaped)
     recipe.size = 0x2000;
     const std::string path = put_file(tree, "name\x1b[31m.z64", build_image(recipe));
     const std::string member_zip =
-        put_file(tree, "m.zip", build_zip({{.name = "x\x1b[2J.z64", .data = build_image(recipe)}}));
+        put_file(tree, "m.zip",
+                 build_zip({{.name = "x\x1b[2J.z64", .data = build_image(recipe)},
+                            {.name = "y\x1b[2J.z64", .data = build_image(recipe), .declared_crc = 0xDEADBEEF}}));
     const CliRun r = run_cli({"identify", path, member_zip, tree.path("gone\x9b")});
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x9b'), std::string::npos) << r.err;
     EXPECT_TRUE(has_line(r.out, "Title       : BAD\\x1B]0;TITLE\\x07")) << r.out;
     EXPECT_TRUE(has_line(r.out, "Member      : x\\x1B[2J.z64")) << r.out;
-    EXPECT_NE(r.err.find("name\\x1B[31m.z64: image too short"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("m.zip: x\\x1B[2J.z64: image too short"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("name\\x1B[31m.z64\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("m.zip: y\\x1B[2J.z64: damaged archive: CRC-32 mismatch"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("gone\\x9B: no such file or directory"), std::string::npos) << r.err;
 }
 

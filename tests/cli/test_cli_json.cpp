@@ -20,9 +20,9 @@ using nlohmann::json;
 
 const std::set<std::string> release_keys = {"number", "name",      "released", "group",   "mbit",   "checksum",
                                             "cic",    "game_type", "crack",    "trainer", "zipname"};
-const std::set<std::string> image_keys = {"file",         "member",    "error",   "byte_order", "size",
-                                          "title",        "game_code", "version", "header_crc", "cic",
-                                          "computed_crc", "intact",    "release"};
+const std::set<std::string> image_keys = {"file", "member",       "renamed",   "error",   "byte_order",
+                                          "size", "title",        "game_code", "version", "header_crc",
+                                          "cic",  "computed_crc", "intact",    "release"};
 
 std::set<std::string> keys_of(const json& object)
 {
@@ -93,6 +93,7 @@ TEST(CliJson, AnImageObjectHasExactlyItsKeys)
     EXPECT_EQ(keys_of(image), image_keys);
     EXPECT_EQ(image.at("file"), path);
     EXPECT_TRUE(image.at("member").is_null());
+    EXPECT_TRUE(image.at("renamed").is_null()) << "outside an archive";
     EXPECT_TRUE(image.at("error").is_null());
     EXPECT_EQ(image.at("byte_order"), "byte-swapped");
     EXPECT_EQ(image.at("size"), checked_end);
@@ -112,11 +113,15 @@ TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
     TempTree tree;
     ImageRecipe short_spec;
     short_spec.size = 0x2000;
-    const std::string zip = put_file(tree, "a.zip", build_zip({{.name = "s.z64", .data = build_image(short_spec)}}));
+    const std::string zip =
+        put_file(tree, "a.zip",
+                 build_zip({{.name = "s.z64", .data = build_image(short_spec)},
+                            {.name = "bad.z64", .data = build_image(modified_586()), .declared_crc = 0xDEADBEEF}}));
     const CliRun r = run_cli({"identify", "--json", tree.path("gone.z64"), zip});
     EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "");
     const json array = parsed(r);
-    ASSERT_EQ(array.size(), 2u);
+    ASSERT_EQ(array.size(), 3u);
     EXPECT_EQ(keys_of(array[0]), image_keys);
     EXPECT_EQ(array[0].at("error"), "no such file or directory");
     for (const std::string& key : image_keys) {
@@ -125,13 +130,26 @@ TEST(CliJson, ErrorsAreInTheDocumentAndNothingGoesToStandardError)
         }
     }
 
+    // An image that cannot be checked is an image: its fields, no error.
     const json& short_image = array[1];
     EXPECT_EQ(short_image.at("member"), "s.z64");
-    EXPECT_EQ(short_image.at("error"), "image too short to check (8192 bytes)");
+    EXPECT_EQ(short_image.at("renamed"), false);
+    EXPECT_TRUE(short_image.at("error").is_null());
     EXPECT_EQ(short_image.at("title"), "TEST IMAGE");
     EXPECT_EQ(short_image.at("cic"), "6102");
     EXPECT_TRUE(short_image.at("computed_crc").is_null());
     EXPECT_TRUE(short_image.at("intact").is_null());
+
+    // A member that cannot be read is an error: nothing read is given.
+    const json& bad = array[2];
+    EXPECT_EQ(keys_of(bad), image_keys);
+    EXPECT_EQ(bad.at("member"), "bad.z64");
+    EXPECT_EQ(bad.at("error"), "damaged archive: CRC-32 mismatch");
+    for (const std::string& key : image_keys) {
+        if (key != "file" && key != "member" && key != "error") {
+            EXPECT_TRUE(bad.at(key).is_null()) << key;
+        }
+    }
 }
 
 TEST(CliJson, StringsAreValidUtf8WithControlCharactersEscaped)

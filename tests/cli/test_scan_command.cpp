@@ -164,9 +164,11 @@ TEST_F(ScanJson, GivesUnknownImagesAndErrorsWithTheirOwnKeys)
     const json report = scan({"--jobs", "8"});
     ASSERT_EQ(report["unknown"].size(), 2U);
     EXPECT_EQ(report["unknown"][1]["file"], tree_.path("esc\x1b[31m.z64")) << "control bytes are the encoder's";
-    EXPECT_FALSE(report["unknown"][1].contains("renamed"));
-    EXPECT_EQ(report["errors"],
-              (json::array({{{"file", tree_.path("c/broken.zip")}, {"error", "damaged archive: truncated"}}})));
+    EXPECT_TRUE(report["unknown"][1]["renamed"].is_null()) << "outside an archive, as identify gives it";
+    EXPECT_EQ(
+        report["errors"],
+        (json::array(
+            {{{"file", tree_.path("c/broken.zip")}, {"member", nullptr}, {"error", "damaged archive: truncated"}}})));
 }
 
 TEST(ScanJsonText, IsAsciiSoNoC1ControlInANameReachesATerminal)
@@ -191,7 +193,8 @@ TEST_F(ScanJson, NamesThatAreNotUtf8AreEscapedIntoValidStrings)
     EXPECT_EQ(files[0], tree_.path("bad\\xFF.z64"));
 }
 
-TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
+// With --json nothing goes to standard error: a refusal is in renames alone.
+TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndNothingGoesToStandardError)
 {
     const json report = scan({"--rename"});
     EXPECT_EQ(
@@ -202,10 +205,84 @@ TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndTheRefusalIsOnStandardError)
     EXPECT_EQ(report["releases"][3]["found"][0]["file"], tree_.path("b/Mnc-rp64.zip"));
     EXPECT_EQ(report["releases"][3]["found"][0]["renamed"], false);
     EXPECT_EQ(report["summary"]["renamed"], 1);
-    EXPECT_EQ(err_, "qvrinfo: cannot rename " + tree_.path("a/nba copy.zip") + " to " + tree_.path("a/Nil-nj2k.zip") +
-                        ": file exists\n");
+    EXPECT_EQ(report["summary"]["errors"], 2) << "the damaged archive and the refusal";
+    EXPECT_EQ(report["errors"].size(), 1U) << "the refusal is in renames only";
+    EXPECT_EQ(err_, "");
     EXPECT_TRUE(std::filesystem::exists(tree_.path("b/Mnc-rp64.zip")));
     EXPECT_EQ(status_, qvr::system::ExitStatus::failed);
+}
+
+// One judgement for identify and scan, text and JSON: an image that cannot
+// be checked is an image (a report, status 1, no error), a member that
+// cannot be read is an error (one line, status 2), whichever command reads
+// it.
+TEST(OneVerdict, IdentifyAndScanJudgeEachImageAlike)
+{
+    using qvr::test::Bytes;
+    using qvr::test::ImageRecipe;
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* verdict; // the scan's word, and identify's before any reason
+        int status;
+    };
+    ImageRecipe short_image;
+    short_image.size = 0x2000;
+    ImageRecipe odd_length;
+    odd_length.order = qvr::test::Order::byte_swapped;
+    odd_length.size = qvr::test::checked_end + 1;
+    ImageRecipe no_chip;
+    no_chip.chip = 0;
+    Bytes damaged =
+        qvr::test::build_zip({{.name = "m.z64", .data = qvr::test::unknown_image(3), .declared_crc = 0xDEADBEEF}});
+    Bytes encrypted = qvr::test::build_zip(
+        {{.name = "m.z64", .data = qvr::test::unknown_image(3), .deflate = false, .encrypted = true}});
+    const Case cases[] = {
+        {"intact, no release", qvr::test::unknown_image(1), "intact", 1},
+        {"a release's header over other data", qvr::test::release_image(0), "modified", 1},
+        {"too short", qvr::test::build_image(short_image), "cannot be checked", 1},
+        {"a length that does not fit", qvr::test::build_image(odd_length), "cannot be checked", 1},
+        {"an unknown boot chip", qvr::test::build_image(no_chip), "cannot be checked", 1},
+        {"a damaged member", damaged, nullptr, 2},
+        {"an encrypted member", encrypted, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        qvr::test::write_bytes(tree, "file", c.file);
+        const std::string path = tree.path("file");
+
+        const CommandRun text = run({"identify", path});
+        const CommandRun listed = run({"scan", path});
+        const CommandRun identified = run({"identify", "--json", path});
+        const CommandRun scanned = run({"scan", "--json", path});
+        for (const CommandRun* r : {&text, &listed, &identified, &scanned})
+            EXPECT_EQ(static_cast<int>(r->status), c.status);
+        EXPECT_EQ(identified.err, "");
+        EXPECT_EQ(scanned.err, "");
+        const json object = json::parse(identified.out).at(0);
+        const json document = json::parse(scanned.out);
+        if (c.verdict == nullptr) {
+            EXPECT_EQ(text.out, "");
+            EXPECT_TRUE(text.err.starts_with("qvrinfo: " + path + ": m.z64: ")) << text.err;
+            EXPECT_NE(listed.out.find("Files that could not be read (1):\n  " + path + ": m.z64: "), std::string::npos)
+                << listed.out;
+            EXPECT_FALSE(object.at("error").is_null());
+            EXPECT_TRUE(object.at("byte_order").is_null());
+            ASSERT_EQ(document.at("errors").size(), 1U);
+            EXPECT_EQ(document.at("errors")[0].at("error"), object.at("error"));
+            EXPECT_EQ(document.at("errors")[0].at("member"), "m.z64");
+            continue;
+        }
+        EXPECT_EQ(text.err, "");
+        EXPECT_NE(text.out.find(std::string("Verdict     : ") + c.verdict), std::string::npos) << text.out;
+        EXPECT_NE(listed.out.find(std::string("  ") + c.verdict + " "), std::string::npos) << listed.out;
+        EXPECT_EQ(listed.out.find("could not be read"), std::string::npos) << listed.out;
+        EXPECT_TRUE(object.at("error").is_null());
+        EXPECT_FALSE(object.at("byte_order").is_null());
+        EXPECT_EQ(document.at("errors"), json::array());
+        EXPECT_EQ(document.at("summary").at("images"), 1);
+    }
 }
 
 } // namespace

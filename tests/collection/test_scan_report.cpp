@@ -48,9 +48,8 @@ ImageReport image(const std::string& file, std::optional<std::string> member, co
     report.release = of;
     report.intact = intact;
     report.fault = fault;
-    if (fault != ImageFault::none)
-        report.error = fault == ImageFault::too_short ? "image too short to check (4096 bytes)"
-                                                      : "damaged archive: CRC-32 mismatch in member b.z64";
+    if (fault != ImageFault::none && fault != ImageFault::too_short && fault != ImageFault::bad_length)
+        report.error = "damaged archive: CRC-32 mismatch";
     if (of != nullptr && report.member)
         report.renamed = true; // the tests name no archive by its zip name
     return report;
@@ -158,27 +157,33 @@ TEST_F(MixedCollection, ListsErrorsInWalkOrderWithTheMemberNamed)
 {
     std::vector<std::string> errors;
     for (const qvr::ScanError& error : report_.errors)
-        errors.push_back(error.file + ": " + error.message);
+        errors.push_back(error.file + ": " + error.member.value_or("-") + ": " + error.message);
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "missing: no such file or directory",
-                          "locked: permission denied",
-                          "broken.zip: damaged archive: bad central directory",
-                          "two.zip: damaged archive: CRC-32 mismatch in member b.z64",
-                          "last: no such file or directory",
+                          "missing: -: no such file or directory",
+                          "locked: -: permission denied",
+                          "broken.zip: -: damaged archive: bad central directory",
+                          "two.zip: b.z64: damaged archive: CRC-32 mismatch",
+                          "last: -: no such file or directory",
                       }));
     EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report_)), 2);
 }
 
-TEST(ScanReport, ALengthFaultInAnArchiveNamesTheMemberEscaped)
+// As identify has it: an image whose header was read but whose checksums
+// cannot be compared is an image, under its release or the unknown ones.
+TEST(ScanReport, ALengthFaultIsAnImageThatCannotBeChecked)
 {
-    ImageReport odd = image("odd.zip", "odd\x1b.v64", nullptr, std::nullopt, ImageFault::bad_length);
-    odd.error = "length does not fit byte-swapped order";
+    ImageReport odd = image("odd.zip", "odd.v64", nullptr, std::nullopt, ImageFault::bad_length);
+    ImageReport short_one = image("short.z64", std::nullopt, &release(4), std::nullopt, ImageFault::too_short);
     std::vector<qvr::ScannedFile> files;
     files.push_back(with_images("odd.zip", {odd}));
-    const qvr::ScanReport report = qvr::build_scan_report(walk_of(1), std::move(files));
-    ASSERT_EQ(report.errors.size(), 1U);
-    EXPECT_EQ(report.errors[0].message, "length does not fit byte-swapped order in member odd\\x1B.v64");
-    EXPECT_EQ(report.counts.images, 0U);
+    files.push_back(with_images("short.z64", {short_one}));
+    const qvr::ScanReport report = qvr::build_scan_report(walk_of(2), std::move(files));
+    EXPECT_TRUE(report.errors.empty());
+    EXPECT_EQ(report.counts.images, 2U);
+    ASSERT_EQ(report.unknown.size(), 1U);
+    EXPECT_EQ(report.unknown[0].member, "odd.v64");
+    ASSERT_EQ(report.releases[4].found.size(), 1U);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 1);
 }
 
 struct StatusCase {
@@ -225,7 +230,7 @@ TEST_F(Renames, GiveAnArchiveItsZipNameAndReportItUnderIt)
 {
     std::vector<qvr::ScannedFile> files;
     files.push_back(archive("renamed.zip", 0, "first archive"));
-    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files);
+    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files, walk_of(1).files);
 
     ASSERT_EQ(renames.size(), 1U);
     EXPECT_EQ(renames[0].from, tree_.path("renamed.zip"));
@@ -259,7 +264,7 @@ TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
     tree_.file("plain.z64", "plain image");
     files.push_back(
         with_images(tree_.path("plain.z64"), {image(tree_.path("plain.z64"), std::nullopt, &release(3), true)}));
-    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files);
+    std::vector<qvr::ArchiveRename> renames = qvr::rename_archives(files, walk_of(5).files);
 
     ASSERT_EQ(renames.size(), 3U);
     EXPECT_EQ(renames[0].error, "");
@@ -274,6 +279,19 @@ TEST_F(Renames, NeverReplaceATakenNameAndLeaveOtherArchivesAlone)
     const qvr::ScanReport report = qvr::build_scan_report(walk_of(5), std::move(files), std::move(renames));
     EXPECT_EQ(report.counts.renamed, 3U) << "second, third and two.zip keep their names";
     EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 2);
+}
+
+// A FIFO or device the user named is read, and reported as renamed, but
+// it is no archive file to give a name to.
+TEST_F(Renames, LeaveAFileReadAsNamedWhereItIs)
+{
+    std::vector<qvr::ScannedFile> files;
+    files.push_back(archive("named.zip", 0, "named archive"));
+    qvr::PathList listed;
+    listed.push_back(tree_.path("named.zip"), {0, qvr::ReadAs::named});
+    EXPECT_TRUE(qvr::rename_archives(files, listed).empty());
+    EXPECT_EQ(read_whole(tree_.path("named.zip")), "named archive");
+    EXPECT_TRUE(files[0]->images[0].renamed);
 }
 
 } // namespace

@@ -41,6 +41,33 @@ TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
     EXPECT_TRUE(result_.errors.empty());
 }
 
+// The sizes are what a file is held to when it is read.
+TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
+{
+    tree_.file("a", "four");
+    tree_.file("b");
+    tree_.folder("c");
+    tree_.file("c/d", "twelve bytes");
+    EXPECT_EQ(walk_files({tree_.path("a"), tree_.path("c"), tree_.path("b")}), (Files{"a", "c/d", "b"}));
+    const std::uint64_t sizes[] = {4, 12, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(result_.files.listed(i).size, sizes[i]) << result_.files[i];
+        EXPECT_EQ(result_.files.listed(i).read_as, qvr::ReadAs::regular) << result_.files[i];
+    }
+}
+
+// "-" is standard input, which holds one file, whatever file is called "-".
+TEST_F(Walk, ListsStandardInputOnceForEveryDash)
+{
+    tree_.file("x");
+    result_ = qvr::walk_paths(std::vector<std::string>{"-", tree_.path("x"), "-"});
+    ASSERT_EQ(result_.files.size(), 2U);
+    EXPECT_EQ(result_.files[0], "-");
+    EXPECT_EQ(result_.files.listed(0).read_as, qvr::ReadAs::named);
+    EXPECT_EQ(result_.files[1], tree_.path("x"));
+    EXPECT_TRUE(result_.errors.empty());
+}
+
 TEST_F(Walk, AnEmptyFolderIsAnEmptyCollection)
 {
     EXPECT_TRUE(walk_root().empty());

@@ -78,13 +78,13 @@ run 1 identify "$T/stored.zip" "$T/both.zip"
 out_has "Member      : little.n64"
 run 1 identify "$T/my game.zip"
 out_has "Renamed     : released as nil-re2p.zip"
-out_has "Verdict     : modified or damaged"
+out_has "Verdict     : modified"
 out_has "Name     : Resident Evil 2 [PAL]"
 run 1 identify "$T/nil-re2p.zip"
 out_lacks "Renamed"
 run 1 identify "$T/short.z64"
 out_has "Verdict     : cannot be checked: shorter than 1052672 bytes"
-err_is "qvrinfo: $T/short.z64: image too short to check (8192 bytes)"
+err_is "" # an image that cannot be checked is no file that cannot be read
 
 # Files dropped on the program: no command, the files alone.
 run 1 "$T/a.z64"
@@ -95,8 +95,12 @@ out_has "Verdict     : intact"
 [ $? = 1 ] || fail "identify - from a pipe"
 out_has "File        : -"
 out_has "Verdict     : intact"
+# "-" alone, without a command, is standard input too.
+(cd "$T/cwd" && cat "$T/a.z64" | timeout 20 "$QVR" - >"$T/out" 2>"$T/err")
+[ $? = 1 ] || fail "- without a command"
+out_has "File        : -"
 (cd "$T/cwd" && cat "$T/my game.zip" | timeout 20 "$QVR" identify - >"$T/out" 2>"$T/err")
-out_has "Verdict     : modified or damaged"
+out_has "Verdict     : modified"
 out_lacks "Renamed"
 mkfifo "$T/fifo"
 cat "$T/both.zip" >"$T/fifo" &

@@ -29,7 +29,11 @@ check() {
 
 check "identify show find list scan" qvrinfo ""
 check "show" qvrinfo sh
-check "--help -h --version -V" qvrinfo -
+check "--help -h --version -V --json --" qvrinfo -
+check "list" qvrinfo --json li
+check "list" qvrinfo -- li
+check "--json --help --" qvrinfo --json list --
+check "pal usa jap" qvrinfo --json find zelda ""
 check "--json" qvrinfo identify --j
 check "--json --help --" qvrinfo list --
 check "--json --help --" qvrinfo show 586 --

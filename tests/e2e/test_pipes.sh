@@ -112,6 +112,11 @@ rc=$(printf '6\n' | LC_ALL=C timeout 5 "$BIN" >/dev/full 2>"$errfile"; echo $?)
 err=$(cat "$errfile"); rm -f "$errfile"
 [ "$rc" = 3 ] || fail "full disk: status $rc, expected 3"
 [ "$err" = 'qvrinfo: cannot write the output: No space left on device' ] || fail "full disk: stderr '$err'"
+# The command line likewise: the same line, the same status.
+rc=$(LC_ALL=C timeout 5 "$BIN" list >/dev/full 2>"$errfile"; echo $?)
+err=$(cat "$errfile"); rm -f "$errfile"
+[ "$rc" = 3 ] || fail "command line, full disk: status $rc, expected 3"
+[ "$err" = 'qvrinfo: cannot write the output: No space left on device' ] || fail "command line, full disk: stderr '$err'"
 outfile="${TMPDIR:-/tmp}/qvr-limit-out.$$"
 rc=$(printf '6\n' | (ulimit -f 0; timeout 5 "$BIN" >"$outfile" 2>"$errfile"); echo $?)
 err=$(cat "$errfile"); rm -f "$errfile" "$outfile"

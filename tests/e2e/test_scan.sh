@@ -141,23 +141,23 @@ had = {r["number"]: [(f["file"][len(root):], f["member"], f["intact"], f["rename
        for r in releases if r["found"]}
 assert had == {
     572: [("/a/Nil-nj2k.zip", "nj2k.z64", False, False), ("/a/nba copy.zip", "nba.z64", False, True)],
-    573: [("/b/bugs.v64", None, False, False)],
-    574: [("/b/edge-short.z64", None, None, False)],
+    573: [("/b/bugs.v64", None, False, None)],
+    574: [("/b/edge-short.z64", None, None, None)],
     578: [("/b/robot.zip", "robot.n64", False, True)],
     580: [("/c/dracula.zip", "dracula.z64", False, True)],
 }, had
 bugs = releases[1]["found"][0]
 assert bugs["byte_order"] == "byte-swapped" and bugs["release"]["number"] == 573, bugs
 assert bugs["header_crc"] == ["8F12C096", "45DC17E1"], bugs
-image_keys = {"file", "member", "error", "byte_order", "size", "title", "game_code", "version", "header_crc",
+image_keys = {"file", "member", "renamed", "error", "byte_order", "size", "title", "game_code", "version", "header_crc",
               "cic", "computed_crc", "intact", "release"}
-assert set(bugs) == image_keys | {"renamed"}, set(bugs)
+assert set(bugs) == image_keys, set(bugs)
 assert [(u["file"][len(root):], u["member"]) for u in doc["unknown"]] == [
     ("/c/demo.zip", "demo.z64"), ("/c/homebrew.z64", None), ("/esc\x1b[31m.z64", None)], doc["unknown"]
 assert all(set(u) == image_keys and u["intact"] is True for u in doc["unknown"])
-want_errors = [{"file": root + "/c/broken.zip", "error": "damaged archive: truncated"}]
+want_errors = [{"file": root + "/c/broken.zip", "member": None, "error": "damaged archive: truncated"}]
 if errors == 2:
-    want_errors.append({"file": root + "/c/locked.z64", "error": "permission denied"})
+    want_errors.append({"file": root + "/c/locked.z64", "member": None, "error": "permission denied"})
 assert doc["errors"] == want_errors, doc["errors"]
 assert doc["renames"] == []
 PY
@@ -175,11 +175,13 @@ cmp -s "$E2E_DIR/listing" <(listing) || fail "a scan without --rename changed th
 scan --rename "$C" >"$E2E_DIR/out" 2>"$E2E_DIR/err"
 rc=$?
 [ $rc = 2 ] || fail "--rename status $rc, expected 2 (renames refused)"
-want_err="qvrinfo: cannot rename $C/a/nba copy.zip to $C/a/Nil-nj2k.zip: file exists
-qvrinfo: cannot rename $C/c/dracula.zip to $C/c/Mnc-admg.zip: file exists"
-[ "$(cat "$E2E_DIR/err")" = "$want_err" ] || fail "refusals: $(cat "$E2E_DIR/err")"
+[ -s "$E2E_DIR/err" ] && fail "standard error with --rename: $(cat "$E2E_DIR/err")"
 expect_section "Archives given their release names" "Archives given their release names (1):
   $C/b/robot.zip -> $C/b/Mnc-rp64.zip"
+expect_section "Renames refused" "Renames refused (2):
+  $C/a/nba copy.zip -> $C/a/Nil-nj2k.zip: file exists
+  $C/c/dracula.zip -> $C/c/Mnc-admg.zip: file exists"
+grep -qF "unknown 3, errors $((errors + 2))" "$E2E_DIR/out" || fail "refusals not counted: $(tail -1 "$E2E_DIR/out")"
 grep -qxF "        modified           $C/b/Mnc-rp64.zip (robot.n64)" "$E2E_DIR/out" || fail "not shown under its new name"
 grep -qF "renamed 2," "$E2E_DIR/out" || fail "the renamed archive still counted"
 [ -e "$C/b/robot.zip" ] && fail "robot.zip still there"
@@ -190,7 +192,7 @@ checksums | cmp -s "$E2E_DIR/before" - || fail "a file other than the renamed on
 mv "$C/b/Mnc-rp64.zip" "$C/b/robot.zip" # as it was, for what follows
 
 # JSON lists the renames, done and refused.
-scan --rename --json "$C" 2>/dev/null | python3 -c '
+scan --rename --json "$C" 2>"$E2E_DIR/err" | python3 -c '
 import json, sys
 root = sys.argv[1]
 renames = [(r["from"][len(root):], r["to"][len(root):], r["error"]) for r in json.load(sys.stdin)["renames"]]
@@ -198,21 +200,36 @@ assert renames == [("/a/nba copy.zip", "/a/Nil-nj2k.zip", "file exists"),
                    ("/b/robot.zip", "/b/Mnc-rp64.zip", None),
                    ("/c/dracula.zip", "/c/Mnc-admg.zip", "file exists")], renames
 ' "$C" || fail "JSON renames"
+[ -s "$E2E_DIR/err" ] && fail "standard error with --rename --json: $(cat "$E2E_DIR/err")"
 mv "$C/b/Mnc-rp64.zip" "$C/b/robot.zip"
 
 # --- PATHs given directly ----------------------------------------------
-scan "$C/c/pipe" >"$E2E_DIR/out" 2>&1
-[ $? = 2 ] || fail "a FIFO given as PATH is an error"
-grep -qxF "  $C/c/pipe: not a regular file or folder" "$E2E_DIR/out" || fail "FIFO as PATH: $(cat "$E2E_DIR/out")"
+# A PATH the user names is read as identify reads it: a FIFO with its
+# writer, "-" for standard input (one file, however often named).
+mkfifo "$E2E_DIR/named-pipe"
+cat "$W/bugs.v64" >"$E2E_DIR/named-pipe" &
+scan "$E2E_DIR/named-pipe" >"$E2E_DIR/out" 2>&1
+rc=$?
+wait
+[ $rc = 1 ] || fail "a FIFO given as PATH: status $rc: $(cat "$E2E_DIR/out")"
+grep -qxF "        modified           $E2E_DIR/named-pipe" "$E2E_DIR/out" || fail "FIFO as PATH: $(cat "$E2E_DIR/out")"
+grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "FIFO as PATH: $(tail -2 "$E2E_DIR/out")"
 ln -s "$C/b" "$E2E_DIR/link-to-b"
 scan "$E2E_DIR/link-to-b" "$C/b/bugs.v64" >"$E2E_DIR/out" 2>&1
 [ $? = 1 ] || fail "a link given as PATH is followed"
 grep -qF "Summary: files 3, images 3," "$E2E_DIR/out" || fail "link as PATH: $(tail -2 "$E2E_DIR/out")"
 
-# A file named "-" is that file: only identify reads standard input for it.
-mkdir "$E2E_DIR/dash" && cp "$W/bugs.v64" "$E2E_DIR/dash/-"
-(cd "$E2E_DIR/dash" && timeout 60 "$QVR_BIN" scan - </dev/null) >"$E2E_DIR/out" 2>&1
-grep -qF "Summary: files 1, images 1," "$E2E_DIR/out" || fail "a file named - as PATH: $(tail -2 "$E2E_DIR/out")"
+# "-" is standard input, even where a file is called "-"; the JSON names it "-".
+mkdir "$E2E_DIR/dash" && cp "$W/homebrew.z64" "$E2E_DIR/dash/-"
+(cd "$E2E_DIR/dash" && cat "$W/bugs.v64" | timeout 60 "$QVR_BIN" scan - - "$C/b/bugs.v64") >"$E2E_DIR/out" 2>&1
+[ $? = 1 ] || fail "scan - status"
+grep -qxF "        modified           -" "$E2E_DIR/out" || fail "standard input as PATH: $(cat "$E2E_DIR/out")"
+grep -qF "Summary: files 2, images 2," "$E2E_DIR/out" || fail "scan - - FILE: $(tail -2 "$E2E_DIR/out")"
+timeout 60 "$QVR_BIN" scan --json - <"$W/bugs.v64" | python3 -c '
+import json, sys
+found = json.load(sys.stdin)["releases"][1]["found"]
+assert [(f["file"], f["renamed"]) for f in found] == [("-", None)], found
+' || fail "scan --json -"
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
 SLOW=$E2E_DIR/slow

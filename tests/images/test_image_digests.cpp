@@ -114,7 +114,7 @@ TEST(ImageDigests, HashesBesideTheReadingGiveWhatTheReadersThreadGives)
     const auto too_long = identify_bytes(build_zip({{.name = "m.z64", .data = big, .declared_size = big.size() - 4}}),
                                          "a.zip", Mode::seekable, SIZE_MAX, beside);
     ASSERT_EQ(too_long.images.size(), 1u);
-    EXPECT_EQ(too_long.images[0].error, "damaged archive: size mismatch in member m.z64");
+    EXPECT_EQ(too_long.images[0].error, "damaged archive: size mismatch");
 }
 
 TEST(ImageDigests, BareImageInEveryOrderGivesBothForms)
@@ -218,27 +218,27 @@ TEST(ImageDigests, MemberReadWholeIsHeldAgainstItsEntry)
          {.name = "m.z64", .data = big, .declared_crc = 0x12345678},
          {.verify = true},
          ImageFault::crc_mismatch,
-         "damaged archive: CRC-32 mismatch in member m.z64"},
+         "damaged archive: CRC-32 mismatch"},
         {"wrong CRC-32 of another order, read whole for its digest",
          {.name = "m.v64", .data = swapped, .declared_crc = 0x12345678},
          {},
          ImageFault::crc_mismatch,
-         "damaged archive: CRC-32 mismatch in member m.v64"},
+         "damaged archive: CRC-32 mismatch"},
         {"stored data changed past the checked megabyte",
          {.name = "m.z64", .data = flipped_past_the_megabyte, .deflate = false, .declared_crc = crc32_of(big)},
          {.sha256 = true},
          ImageFault::crc_mismatch,
-         "damaged archive: CRC-32 mismatch in member m.z64"},
+         "damaged archive: CRC-32 mismatch"},
         {"data longer than declared",
          {.name = "m.z64", .data = big, .declared_size = big.size() - 4},
          {.verify = true},
          ImageFault::damaged_member,
-         "damaged archive: size mismatch in member m.z64"},
+         "damaged archive: size mismatch"},
         {"data shorter than declared",
          {.name = "m.z64", .data = big, .declared_size = big.size() + 4},
          {.verify = true},
          ImageFault::damaged_member,
-         "damaged archive: size mismatch in member m.z64"},
+         "damaged archive: size mismatch"},
     };
     for (const MemberFaultCase& c : cases) {
         for (Mode mode : {Mode::seekable, Mode::stream}) {
@@ -273,7 +273,7 @@ TEST(ImageDigests, MemberClaimingMoreThanAnyImageIsNotInflatedWhole)
     const auto report = identify_bytes(build_zip({bomb}), "bomb.zip", Mode::seekable, SIZE_MAX, DigestRequest{});
     ASSERT_EQ(report.images.size(), 1u);
     EXPECT_EQ(report.images[0].fault, ImageFault::damaged_member);
-    EXPECT_EQ(report.images[0].error, "member bomb.v64 is larger than any cartridge image");
+    EXPECT_EQ(report.images[0].error, "larger than any cartridge image");
     EXPECT_LE(report.bytes_inflated, checked_end + 1);
 }
 

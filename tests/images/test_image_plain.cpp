@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "images/identify.hpp"
+#include "images/verdict.hpp"
 #include "records/catalogue.hpp"
 #include "support/identify_helpers.hpp"
 #include "support/image_builder.hpp"
@@ -14,6 +15,9 @@ using images::BootChip;
 using images::ByteOrder;
 using images::FileOutcome;
 using images::ImageFault;
+using images::judge;
+using images::Judgement;
+using images::Verdict;
 
 constexpr Pair nba_jam_pair{0xB6D0CAA0, 0xE3F493C8}; // release 572, 128 Mbit
 
@@ -163,7 +167,10 @@ TEST(PlainImage, ShortImagesShowWhatTheirLengthHolds)
             recipe.size = c.size;
             const auto report = only_image(identify_bytes(build_image(recipe)));
             EXPECT_EQ(report.fault, ImageFault::too_short);
-            EXPECT_EQ(report.error, "image too short to check (" + std::to_string(c.size) + " bytes)");
+            EXPECT_EQ(report.error, std::nullopt) << "an image that cannot be checked, not one that cannot be read";
+            const Judgement judgement = judge(report);
+            EXPECT_EQ(judgement.verdict, Verdict::cannot_be_checked);
+            EXPECT_EQ(judgement.reason, "shorter than 1052672 bytes");
             EXPECT_EQ(report.size, c.size);
             EXPECT_EQ(report.header_crc.has_value(), c.header);
             EXPECT_EQ(report.title.has_value(), c.header);
@@ -174,7 +181,7 @@ TEST(PlainImage, ShortImagesShowWhatTheirLengthHolds)
     }
 }
 
-TEST(PlainImage, LengthThatDoesNotFitTheOrderIsDamaged)
+TEST(PlainImage, LengthThatDoesNotFitTheOrderCannotBeChecked)
 {
     struct Case {
         Order order;
@@ -190,8 +197,12 @@ TEST(PlainImage, LengthThatDoesNotFitTheOrderIsDamaged)
         recipe.size = c.size;
         const auto report = only_image(identify_bytes(build_image(recipe)));
         EXPECT_EQ(report.fault, ImageFault::bad_length);
-        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(report.error, std::nullopt);
         EXPECT_EQ(report.intact, std::nullopt);
+        EXPECT_TRUE(report.title.has_value());
+        const Judgement judgement = judge(report);
+        EXPECT_EQ(judgement.verdict, Verdict::cannot_be_checked);
+        EXPECT_EQ(judgement.reason, c.error);
     }
     // An odd length is fine in big-endian order.
     ImageRecipe odd;

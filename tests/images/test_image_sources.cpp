@@ -148,7 +148,8 @@ TEST(ImageStream, ShortStreamedImageIsTooShort)
     ImageRecipe recipe;
     recipe.size = 0x2000;
     const auto image = only_image(identify_bytes(build_image(recipe), "-", system::MemorySource::Mode::stream, 100));
-    EXPECT_EQ(image.error, "image too short to check (8192 bytes)");
+    EXPECT_EQ(image.fault, images::ImageFault::too_short);
+    EXPECT_EQ(image.error, std::nullopt);
     EXPECT_TRUE(image.title.has_value());
 }
 

@@ -117,50 +117,50 @@ TEST(DamagedZip, FaultsOfOneMemberAreNamedAndTheOtherMembersStillRead)
     const auto with_good = [&](ZipMember bad) { return build_zip({std::move(bad), good}); };
     const std::vector<MemberCase> cases{
         {"encrypted", [&] { return with_good({.name = "x.z64", .data = image, .deflate = false, .encrypted = true}); },
-         ImageFault::encrypted_member, "encrypted member x.z64"},
+         ImageFault::encrypted_member, "encrypted member"},
         {"method 12", [&] { return with_good({.name = "x.z64", .data = image, .deflate = false, .method = 12}); },
-         ImageFault::unsupported_member, "unsupported compression method 12 in member x.z64"},
+         ImageFault::unsupported_member, "unsupported compression method 12"},
         {"flipped byte in a stored member",
          [&] {
              Bytes zip = with_good({.name = "x.z64", .data = image, .deflate = false});
              zip[30 + 5 + 0x2000] ^= 0x10;
              return zip;
          },
-         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch in member x.z64"},
+         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch"},
         {"wrong CRC-32 of a deflated member",
          [&] { return with_good({.name = "x.z64", .data = image, .declared_crc = 0xDEADBEEF}); },
-         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch in member x.z64"},
+         ImageFault::crc_mismatch, "damaged archive: CRC-32 mismatch"},
         {"deflated member shorter than declared",
          [&] { return with_good({.name = "x.z64", .data = image, .declared_size = image.size() + 100}); },
-         ImageFault::damaged_member, "damaged archive: size mismatch in member x.z64"},
+         ImageFault::damaged_member, "damaged archive: size mismatch"},
         {"deflated member longer than declared",
          [&] { return with_good({.name = "x.z64", .data = image, .declared_size = image.size() - 100}); },
-         ImageFault::damaged_member, "damaged archive: size mismatch in member x.z64"},
+         ImageFault::damaged_member, "damaged archive: size mismatch"},
         {"invalid deflate data",
          [&] { return with_good({.name = "x.z64", .data = image, .compressed = Bytes(64, 0xFF)}); },
-         ImageFault::damaged_member, "damaged archive: bad compressed data in member x.z64"},
+         ImageFault::damaged_member, "damaged archive: bad compressed data"},
         {"deflate data that stops early",
          [&] {
              Bytes cut = deflate_raw(image);
              cut.resize(cut.size() / 2);
              return with_good({.name = "x.z64", .data = image, .compressed = cut});
          },
-         ImageFault::damaged_member, "damaged archive: bad compressed data in member x.z64"},
+         ImageFault::damaged_member, "damaged archive: bad compressed data"},
         {"local header of another name",
          [&] {
              Bytes zip = with_good({.name = "x.z64", .data = image});
              zip[30] = 'y';
              return zip;
          },
-         ImageFault::damaged_member, "damaged archive: bad local header for member x.z64"},
+         ImageFault::damaged_member, "damaged archive: bad local header"},
         {"stored sizes that differ",
          [&] {
              return with_good({.name = "x.z64", .data = image, .deflate = false, .declared_size = image.size() / 2});
          },
-         ImageFault::damaged_member, "damaged archive: bad sizes for member x.z64"},
-        {"control bytes in the name are escaped in the message",
+         ImageFault::damaged_member, "damaged archive: bad sizes"},
+        {"control bytes in the name stay out of the message, which the outputs put after the name",
          [&] { return with_good({.name = "x\x1b]0;\x07\\.z64", .data = image, .deflate = false, .encrypted = true}); },
-         ImageFault::encrypted_member, "encrypted member x\\x1B]0;\\x07\\\\.z64"},
+         ImageFault::encrypted_member, "encrypted member"},
     };
     for (const MemberCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +186,7 @@ TEST(DamagedZip, StreamedArchiveFaults)
         const auto report = identify_bytes(zip, "-", Mode::stream);
         ASSERT_EQ(report.images.size(), 1u);
         EXPECT_EQ(report.images[0].fault, ImageFault::unsupported_member);
-        EXPECT_EQ(report.images[0].error, "cannot read stored member s.z64 of unknown size from a stream");
+        EXPECT_EQ(report.images[0].error, "stored member of unknown size: a stream cannot be read past it");
     }
     {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));

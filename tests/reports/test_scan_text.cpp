@@ -95,6 +95,9 @@ TEST_F(ScanText, ListsTheRenamesDoneAndShowsTheArchiveUnderItsNewName)
                                "Archives given their release names (1):\n"
                                "  @/b/robot.zip -> @/b/Mnc-rp64.zip\n"
                                "\n"
+                               "Renames refused (1):\n"
+                               "  @/a/nba copy.zip -> @/a/Nil-nj2k.zip: file exists\n"
+                               "\n"
                                "Images not in the catalogue")),
               std::string::npos)
         << report;
@@ -120,27 +123,40 @@ TEST(ScanTextRenamed, ListsAnArchiveOfSeveralReleasesOnceWithEachZipName)
     EXPECT_NE(report.find("duplicates 1, renamed 2,"), std::string::npos) << "as many archives as lines";
 }
 
-TEST(ScanTextEmpty, AnEmptyCollectionHasNoneAndEveryReleaseMissing)
+// One rule for empty sections: left out, with the count in the summary.
+TEST(ScanTextEmpty, AnEmptyCollectionListsEveryReleaseMissingAndNoEmptySection)
 {
     TempTree tree;
     const std::vector<std::string> paths{tree.root()};
     const std::string report = qvr::scan_report_text(qvr::scan_collection(paths, {}));
-    EXPECT_EQ(report,
-              "Releases had (0):\n"
-              "  none\n"
-              "\n"
-              "Missing releases (53):\n" +
-                  missing_lines(0) +
-                  "\n"
-                  "Summary: files 0, images 0, have 0, intact 0, missing 53,\n"
-                  "         duplicates 0, renamed 0, modified 0, unknown 0, errors 0\n");
+    EXPECT_EQ(report, "Missing releases (53):\n" + missing_lines(0) +
+                          "\n"
+                          "Summary: files 0, images 0, have 0, intact 0, missing 53,\n"
+                          "         duplicates 0, renamed 0, modified 0, unknown 0, errors 0\n");
 }
 
-TEST(ScanTextRefusal, NamesBothFilesEscapedAndTheReason)
+// A refused rename is in the report, in a section of its own with the
+// reason, and counted among the errors.
+TEST(ScanTextRefusal, ListsEachRefusalWithBothNamesEscapedAndTheReason)
 {
-    const qvr::ArchiveRename refused{"dir/a\x1b.zip", "dir/Nil-nj2k.zip", "file exists"};
-    EXPECT_EQ(qvr::rename_refusal_text(refused),
-              "qvrinfo: cannot rename dir/a\\x1B.zip to dir/Nil-nj2k.zip: file exists\n");
+    std::vector<qvr::ArchiveRename> renames = {
+        {"dir/a\x1b.zip", "dir/Nil-nj2k.zip", "file exists"},
+        {"dir/b.zip", "dir/Inc-bugs.zip", ""},
+    };
+    const qvr::ScanReport report = qvr::build_scan_report(qvr::WalkResult{}, {}, std::move(renames));
+    EXPECT_EQ(report.counts.errors, 1U);
+    EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 2);
+    const std::string text = qvr::scan_report_text(report);
+    EXPECT_NE(text.find("Archives given their release names (1):\n"
+                        "  dir/b.zip -> dir/Inc-bugs.zip\n"
+                        "\n"
+                        "Renames refused (1):\n"
+                        "  dir/a\\x1B.zip -> dir/Nil-nj2k.zip: file exists\n"
+                        "\n"
+                        "Summary:"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("unknown 0, errors 1\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -21,7 +21,11 @@ inline std::string check_image_report(const images::ImageReport& image)
         return "verdict not the comparison";
     if (image.computed_crc && (!image.intact || !image.cic || image.fault != images::ImageFault::none))
         return "computed pair without a verdict, a chip, or with a fault";
-    if ((image.fault == images::ImageFault::none) != !image.error)
+    // Only a member that cannot be read has an error; an image that cannot
+    // be checked (short, or a length that does not fit) has none.
+    const bool unreadable = image.fault != images::ImageFault::none && image.fault != images::ImageFault::too_short &&
+                            image.fault != images::ImageFault::bad_length;
+    if (unreadable != image.error.has_value())
         return "fault and error disagree";
     if (image.release && !image.header_crc)
         return "release without a header pair";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # qvrinfo.exe's command line under Wine, through its real entry: file names
 # beyond ASCII given as arguments reach identify, paths keep their
-# backslashes, reports have LF line ends, and a run on pipes never waits.
+# backslashes, reports have LF line ends, a run on pipes never waits, and
+# a pipe that is quiet a while has not ended.
 #   test_command_line_windows.sh QVRINFO.exe QVR_MAKE_IMAGE.exe WINE_RUN
 set -u
 QVR=$(readlink -f "${1:?usage: test_command_line_windows.sh QVRINFO.exe QVR_MAKE_IMAGE.exe WINE_RUN}")
@@ -48,6 +49,16 @@ out_has 'Byte order  : byte-swapped'
 run 1 identify --json 'ゲーム\🎮 é.z64'
 grep -qF '"file": "\u30b2\u30fc\u30e0\\\ud83c\udfae \u00e9.z64"' "$T/out" || fail "the JSON lacks the file's name"
 
-run 2 'gone\é.z64'
-grep -q "^qvrinfo: unknown command 'gone.*é\.z64'$" "$T/err" || fail "unexpected message for a missing file"
+# A missing file named without a command is still a file (it holds a
+# separator and a dot): identify's message, and the other file is read.
+run 2 'gone\é.z64' plain.v64
+grep -q "^qvrinfo: gone.*é\.z64: no such file or directory$" "$T/err" || fail "unexpected message for a missing file"
+out_has 'File        : plain.v64'
+# The dialogue through a pipe whose writer pauses before the number: the
+# quiet pipe is waited for, not taken for the end of the input.
+{ printf '2\nn\n'; sleep 2; printf '586\n\nn\n6\n'; } |
+  (cd "$T" && QVR_WINE_TIMEOUT=60 bash "$WINE_RUN" "$QVR" >"$T/out" 2>"$T/err")
+status=${PIPESTATUS[1]}
+[ "$status" = 0 ] || fail "the paused pipe's dialogue gave status $status, not 0"
+out_has 'Release #: 586'
 echo "PASS"

@@ -37,6 +37,11 @@ FileId id_of(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+std::uint64_t size_of(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 int open_folder(const std::string& path, bool follow_link)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
@@ -60,15 +65,18 @@ void read_entries(DIR* dir, FolderListing& listing)
             continue;
         EntryKind kind = kind_of_dirent(entry->d_type);
         FileId id{listing.id.device, static_cast<std::uint64_t>(entry->d_ino)};
-        if (entry->d_type == DT_UNKNOWN) {
-            // Some file systems leave the type to a stat; a link stays a link.
+        std::uint64_t size = 0;
+        // Some file systems leave the type to a stat; a file's size is only
+        // in one, and a link stays a link.
+        if (entry->d_type == DT_UNKNOWN || kind == EntryKind::file) {
             struct stat st {};
             if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue; // gone since the folder was read
             kind = kind_of(st.st_mode);
             id = id_of(st);
+            size = size_of(st);
         }
-        listing.entries.push_back({std::string(name), kind, id});
+        listing.entries.push_back({std::string(name), kind, id, size});
     }
 }
 
@@ -84,6 +92,7 @@ PathInfo inspect_path(const std::string& path)
     }
     info.kind = kind_of(st.st_mode);
     info.id = id_of(st);
+    info.size = size_of(st);
     return info;
 }
 

@@ -78,7 +78,8 @@ void read_batch(const unsigned char* batch, FolderListing& listing)
             const EntryKind kind =
                 is_link(record.FileAttributes, record.EaSize) ? EntryKind::other : kind_of(record.FileAttributes);
             const FileId id{listing.id.device, static_cast<std::uint64_t>(record.FileId.QuadPart)};
-            listing.entries.push_back({system::from_system(wide), kind, id});
+            const auto size = kind == EntryKind::file ? static_cast<std::uint64_t>(record.EndOfFile.QuadPart) : 0;
+            listing.entries.push_back({system::from_system(wide), kind, id, size});
         }
         if (record.NextEntryOffset == 0)
             return;
@@ -116,8 +117,10 @@ PathInfo inspect_path(const std::string& path)
     info.id = id_of(details);
     if ((details.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         info.kind = EntryKind::folder;
-    else if (GetFileType(handle.get()) == FILE_TYPE_DISK)
+    else if (GetFileType(handle.get()) == FILE_TYPE_DISK) {
         info.kind = EntryKind::file;
+        info.size = (std::uint64_t{details.nFileSizeHigh} << 32) | details.nFileSizeLow;
+    }
     return info;
 }
 

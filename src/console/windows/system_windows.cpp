@@ -8,9 +8,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include "console/windows/console_device.hpp"
-#include "console/windows/endings.hpp"
-#include "console/windows/win32_console.hpp"
+#include "console/win_console/console_api.hpp"
+#include "console/win_console/console_device.hpp"
+#include "console/win_console/ending_codes.hpp"
 
 namespace qvr {
 

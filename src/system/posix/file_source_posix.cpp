@@ -43,7 +43,7 @@ private:
                 // The end came before the size the file had when opened:
                 // what was read no longer fits together.
                 if (size_ && offset + done < *size_)
-                    throw ReadError("file shrank while being read");
+                    throw ReadError(shrank_message);
                 break;
             }
             if (got < 0) {

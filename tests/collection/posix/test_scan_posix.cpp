@@ -143,7 +143,7 @@ TEST(ScanPaths, AFileGoneSinceTheWalkIsAnErrorAndTheRestIsStillRead)
     std::atomic<std::uint64_t> bytes_read{0};
     std::vector<qvr::ScannedFile> files;
     for (std::size_t i = 0; i < walk.files.size(); ++i)
-        files.push_back(qvr::scan_file(walk.files[i], work, bytes_read));
+        files.push_back(qvr::scan_file(walk.files, i, work, bytes_read));
     const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
 
     ASSERT_EQ(report.errors.size(), 1U);
@@ -172,7 +172,7 @@ TEST(ScanPaths, AFileSwappedForAFifoSinceTheWalkIsAnErrorNotAWait)
         std::atomic<std::uint64_t> bytes_read{0};
         std::vector<qvr::ScannedFile> files;
         for (std::size_t i = 0; i < walk.files.size(); ++i)
-            files.push_back(qvr::scan_file(walk.files[i], work, bytes_read));
+            files.push_back(qvr::scan_file(walk.files, i, work, bytes_read));
         return files;
     });
     if (scanned.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -188,6 +188,51 @@ TEST(ScanPaths, AFileSwappedForAFifoSinceTheWalkIsAnErrorNotAWait)
     EXPECT_EQ(report.errors[0].message, "not a regular file any more");
     EXPECT_EQ(files_of(report.releases[1]), (std::vector<std::string>{tree.path("b.z64")}));
     EXPECT_EQ(report.counts.files, 2U);
+}
+
+// Emptied or cut between the walk and the open: the file the walk saw is no
+// longer there to judge, whatever the few bytes left would say by
+// themselves (nothing, for an empty file).
+TEST(ScanPaths, AFileEmptiedOrCutSinceTheWalkIsAnError)
+{
+    for (const off_t cut : {0, 3, 0x80000}) {
+        TempTree tree;
+        qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
+        const std::vector<std::string> paths{tree.root()};
+        const qvr::WalkResult walk = qvr::walk_paths(paths);
+        ASSERT_EQ(walk.files.size(), 1U);
+        ASSERT_EQ(truncate(tree.path("a.z64").c_str(), cut), 0);
+
+        qvr::images::WorkBuffer work;
+        std::atomic<std::uint64_t> bytes_read{0};
+        std::vector<qvr::ScannedFile> files;
+        files.push_back(qvr::scan_file(walk.files, 0, work, bytes_read));
+        const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
+        ASSERT_EQ(report.errors.size(), 1U) << "cut to " << cut;
+        EXPECT_EQ(report.errors[0].file, tree.path("a.z64"));
+        EXPECT_EQ(report.errors[0].message, "file shrank while being read");
+        EXPECT_EQ(qvr::system::status_code(qvr::scan_exit_status(report)), 2);
+    }
+}
+
+// Growing is no fault: the walk's size is the least the file must hold.
+TEST(ScanPaths, AFileGrownSinceTheWalkIsRead)
+{
+    TempTree tree;
+    qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
+    const std::vector<std::string> paths{tree.root()};
+    const qvr::WalkResult walk = qvr::walk_paths(paths);
+    qvr::test::Bytes longer = qvr::test::release_image(0);
+    longer.resize(longer.size() + 0x1000);
+    qvr::test::write_bytes(tree, "a.z64", longer);
+
+    qvr::images::WorkBuffer work;
+    std::atomic<std::uint64_t> bytes_read{0};
+    std::vector<qvr::ScannedFile> files;
+    files.push_back(qvr::scan_file(walk.files, 0, work, bytes_read));
+    const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
+    EXPECT_TRUE(report.errors.empty());
+    EXPECT_EQ(files_of(report.releases[0]), (std::vector<std::string>{tree.path("a.z64")}));
 }
 
 // Shrinking between the open and the reads: the sizes no longer agree.

@@ -35,13 +35,19 @@ TEST_F(Walk, NeverOpensFifosOrSocketsUnderAFolder)
     close(sock);
 }
 
-TEST_F(Walk, AFifoGivenAsAPathIsAnErrorNotARead)
+// What the user names is read as identify reads it; the walk itself opens
+// nothing, so listing a FIFO waits for no writer.
+TEST_F(Walk, AFifoOrDeviceGivenAsAPathIsListedToBeReadAsNamed)
 {
     tree_.fifo("pipe");
-    EXPECT_TRUE(walk_files({tree_.path("pipe")}).empty());
-    ASSERT_EQ(result_.errors.size(), 1U);
-    EXPECT_EQ(result_.errors[0].path, tree_.path("pipe"));
-    EXPECT_EQ(result_.errors[0].message, "not a regular file or folder");
+    const std::vector<std::string> paths{tree_.path("pipe"), "/dev/null", tree_.path("pipe")};
+    result_ = qvr::walk_paths(paths);
+    ASSERT_EQ(result_.files.size(), 2U) << "the FIFO named twice is one file";
+    EXPECT_EQ(result_.files[0], tree_.path("pipe"));
+    EXPECT_EQ(result_.files[1], "/dev/null");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(result_.files.listed(i).read_as, qvr::ReadAs::named) << result_.files[i];
+    EXPECT_TRUE(result_.errors.empty());
 }
 
 // A chain of folders `depth` levels deep, made through descriptors since

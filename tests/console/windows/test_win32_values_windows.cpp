@@ -2,7 +2,7 @@
 // itself, against <windows.h>. The checks run when this file compiles.
 #include <windows.h>
 
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/win32_values.hpp"
 
 namespace win32 = qvr::win32;
 

@@ -10,8 +10,8 @@
 
 #include "console/display.hpp"
 #include "console/system.hpp"
-#include "console/windows/console_api.hpp"
-#include "console/windows/key_events.hpp"
+#include "console/win_console/console_api.hpp"
+#include "console/win_console/key_events.hpp"
 
 namespace qvr {
 

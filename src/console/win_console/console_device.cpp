@@ -1,11 +1,11 @@
-#include "console/windows/console_device.hpp"
+#include "console/win_console/console_device.hpp"
 
 #include <utility>
 
 #include "console/screen.hpp"
-#include "console/windows/console_modes.hpp"
-#include "console/windows/endings.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/console_modes.hpp"
+#include "console/win_console/ending_codes.hpp"
+#include "console/win_console/win32_values.hpp"
 
 namespace qvr {
 

@@ -7,15 +7,16 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/program.hpp"
 #include "console/console.hpp"
-#include "console/windows/console_device.hpp"
-#include "console/windows/console_modes.hpp"
-#include "console/windows/endings.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/console_device.hpp"
+#include "console/win_console/console_modes.hpp"
+#include "console/win_console/ending_codes.hpp"
+#include "console/win_console/win32_values.hpp"
 #include "support/harness.hpp"
 #include "support/vt_model.hpp"
 
@@ -388,11 +389,18 @@ TEST(WindowsConsoleDevice, CtrlCTypedIsAKeyThatDropsTheTypeAhead)
     EXPECT_EQ(state.input_flushes, 1);
 }
 
-TEST(WindowsConsoleDevice, LostOutputEndsAtTheNextWait)
+class LostOutputCases : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LostOutputCases, LostOutputEndsAtTheNextWaitAndIsNeverWrittenAgain)
 {
+    // On a console the end still has bytes to send: the line end that
+    // keeps the shell's prompt off the last line.
+    const bool console_out = GetParam();
     FakeState state;
+    if (console_out)
+        state.output_mode = saved_output;
     state.write_result = qvr::WriteResult::lost;
-    state.arrivals = {piped("9\r\n"), piped("9\r\n"), piped("6\r\n")};
+    state.arrivals = {piped("2\r\n"), piped("n\r\n"), piped("6\r\n")};
     const Session session = run_on(state);
     EXPECT_EQ(session.end.reason, EndReason::input_ended);
     EXPECT_EQ(state.writes, 1) << "written again after the output was gone";
@@ -400,6 +408,55 @@ TEST(WindowsConsoleDevice, LostOutputEndsAtTheNextWait)
     // A reader that went away is no failure: the ending stays as it was.
     EXPECT_EQ(session.final.reason, EndReason::input_ended);
     EXPECT_EQ(session.status, 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsConsoleDevice, LostOutputCases, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ConsoleOutput" : "PipedOutput";
+                         });
+
+struct LastLineCase {
+    const char* what;
+    std::vector<Arrival> arrivals;
+    int cursor_row; // where the shell's prompt starts, once the device is closed
+    int cursor_col;
+};
+
+void PrintTo(const LastLineCase& c, std::ostream* out) { *out << c.what; }
+
+class LastLineCases : public ::testing::TestWithParam<LastLineCase> {};
+
+TEST_P(LastLineCases, TheShellPromptStartsOnALineOfItsOwn)
+{
+    const LastLineCase& c = GetParam();
+    FakeState state = console_state();
+    state.arrivals.assign(c.arrivals.begin(), c.arrivals.end());
+    run_on(state);
+    qvr::test::VtModel term(80, 25);
+    ASSERT_TRUE(term.feed(state.written)) << term.error();
+    EXPECT_EQ(term.row_index(), c.cursor_row) << c.what;
+    EXPECT_EQ(term.col(), c.cursor_col) << c.what;
+}
+
+const LastLineCase last_line_cases[] = {
+    // The see-list prompt is on row 5, the cursor after it.
+    {"the input ends mid-line", {typed("2\r")}, 5, 0},
+    {"Ctrl-C mid-line", {typed("2\r"), control_event(win32::ctrl_c_event)}, 5, 0},
+    // The Exit option has ended its line already.
+    {"the Exit option", {typed("6\r")}, 16, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsConsoleDevice, LastLineCases, ::testing::ValuesIn(last_line_cases));
+
+TEST(WindowsConsoleDevice, ALongTranscriptGoesOutBeforeTheNextWait)
+{
+    // Far more than the program ever writes between two waits.
+    const std::string piece(40 * 1024, 'x');
+    FakeState state;
+    qvr::ConsoleDevice device(std::make_unique<FakeConsole>(state));
+    device.on_transcript(piece);
+    device.on_transcript(piece);
+    EXPECT_EQ(state.written, piece + piece) << "held back until the next wait";
 }
 
 TEST(WindowsConsoleDevice, FailedWriteEndsWithItsErrorAndStatus)

@@ -1,6 +1,6 @@
-#include "console/windows/endings.hpp"
+#include "console/win_console/ending_codes.hpp"
 
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/win32_values.hpp"
 
 namespace qvr {
 

@@ -1,9 +1,9 @@
-#include "console/windows/key_events.hpp"
+#include "console/win_console/key_events.hpp"
 
 #include <utility>
 
 #include "console/utf8.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/win32_values.hpp"
 
 namespace qvr {
 

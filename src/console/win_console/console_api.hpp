@@ -1,15 +1,17 @@
 #pragma once
 // The Win32 console calls the device makes, behind one interface: the
-// real one (win32_console.cpp) is all that includes <windows.h>, and the
-// device's logic is tested with a fake console on every platform.
+// real one (windows/console_api_windows.cpp) is all that includes
+// <windows.h>, and the device's logic is tested with a fake console on
+// every platform.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/windows/key_events.hpp"
+#include "console/win_console/key_events.hpp"
 
 namespace qvr {
 
@@ -83,5 +85,10 @@ public:
     // The system's error code (GetLastError) of the last write that failed.
     virtual std::uint32_t write_error() const = 0;
 };
+
+// The interface over the real Win32 calls, on the standard input and
+// output, in the Windows build only. Installs the console control handler
+// and the crash filter that put the console back. Throws SetupError.
+std::unique_ptr<ConsoleApi> open_win32_console();
 
 } // namespace qvr

@@ -1,6 +1,6 @@
-#include "console/windows/console_modes.hpp"
+#include "console/win_console/console_modes.hpp"
 
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/win32_values.hpp"
 
 namespace qvr {
 

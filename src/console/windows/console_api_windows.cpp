@@ -1,15 +1,18 @@
-#include "console/windows/win32_console.hpp"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <mutex>
+#include <span>
+#include <string>
 #include <thread>
 
 #include "console/system.hpp"
-#include "console/windows/endings.hpp"
+#include "console/win_console/console_api.hpp"
+#include "console/win_console/ending_codes.hpp"
+#include "console/win_console/piped_input.hpp"
 
 namespace qvr {
 
@@ -82,6 +85,35 @@ std::optional<std::uint32_t> console_mode(HANDLE handle)
     return mode;
 }
 
+// The standard input's calls when it is no console.
+class Win32InputStream final : public InputStream {
+public:
+    explicit Win32InputStream(HANDLE input) : input_(input), pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
+
+    RawRead read(std::span<char> buffer) override
+    {
+        DWORD n = 0;
+        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
+        const BOOL ok = ReadFile(input_, buffer.data(), size, &n, nullptr);
+        // A message longer than the buffer, from a pipe in message mode:
+        // this part now, the rest at the next read.
+        const bool part = ok == FALSE && GetLastError() == ERROR_MORE_DATA;
+        return RawRead{ok != FALSE || part, n};
+    }
+
+    // A pipe whose writer has gone and that holds nothing fails the peek
+    // with a broken pipe; Wine fails it for every pipe from a POSIX shell.
+    bool pipe_open() override
+    {
+        DWORD waiting = 0;
+        return pipe_ && PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr) != FALSE;
+    }
+
+private:
+    HANDLE input_;
+    bool pipe_;
+};
+
 // Reads piped input on a thread of its own, so that the wait for it can
 // also wait for a control event. The thread is never joined: it may be
 // blocked in a read when the program ends, and ends with the process.
@@ -92,20 +124,13 @@ public:
 
     void run()
     {
-        const bool pipe = GetFileType(input_) == FILE_TYPE_PIPE;
-        char buffer[4096];
+        std::string chunk;
         for (;;) {
-            DWORD n = 0;
-            const BOOL ok = ReadFile(input_, buffer, sizeof buffer, &n, nullptr);
-            // A pipe can carry an empty write; a file has ended when a
-            // read gives nothing.
-            if (ok && n == 0 && pipe)
-                continue;
+            chunk.clear();
+            const bool more = read_next(input_, chunk);
             const std::lock_guard<std::mutex> hold(lock_);
-            if (ok && n > 0)
-                bytes_.append(buffer, n);
-            else
-                ended_ = true;
+            bytes_ += chunk;
+            ended_ = !more;
             SetEvent(ready_);
             if (ended_)
                 return;
@@ -125,7 +150,7 @@ public:
     }
 
 private:
-    HANDLE input_;
+    Win32InputStream input_;
     HANDLE ready_;
     std::mutex lock_;
     std::string bytes_;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/windows/key_events.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/key_events.hpp"
+#include "console/win_console/win32_values.hpp"
 
 using qvr::KeyEvent;
 using qvr::KeyEventTranslator;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/windows/endings.hpp"
-#include "console/windows/win32_values.hpp"
+#include "console/win_console/ending_codes.hpp"
+#include "console/win_console/win32_values.hpp"
 
 using qvr::EndReason;
 using qvr::ProgramEnd;

@@ -1,6 +1,6 @@
 #pragma once
-// How the program's endings map to Windows: the ending a console control
-// event asks for, and the exit status of each ending.
+// The codes an ending has on Windows: the exit status of each ending, and
+// the ending each console control event code asks for.
 
 #include <cstdint>
 #include <optional>

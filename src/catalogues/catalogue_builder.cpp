@@ -1,0 +1,166 @@
+#include "catalogues/catalogue_builder.hpp"
+
+#include <array>
+#include <optional>
+
+#include "catalogues/dat_error.hpp"
+#include "catalogues/dat_limits.hpp"
+#include "catalogues/hex_text.hpp"
+
+namespace qvr::catalogues {
+
+namespace {
+
+// A decimal size; nullopt for anything else, and for one past the bound.
+std::optional<std::uint64_t> parse_size(std::string_view text, bool& out_of_range)
+{
+    out_of_range = false;
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (!out_of_range)
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > max_rom_size)
+            out_of_range = true;
+    }
+    if (out_of_range)
+        return std::nullopt;
+    return value;
+}
+
+RomStatus parse_status(std::string_view text)
+{
+    if (text == "baddump")
+        return RomStatus::baddump;
+    if (text == "nodump")
+        return RomStatus::nodump;
+    if (text == "verified")
+        return RomStatus::verified;
+    // "good", and any word a newer catalogue tool may add: the rom is listed.
+    return RomStatus::good;
+}
+
+} // namespace
+
+TextRef CatalogueBuilder::keep(std::string_view value, const std::string& where)
+{
+    if (value.size() > max_value_bytes)
+        throw DatError(where, "a value longer than " + std::to_string(max_value_bytes) + " bytes");
+    return catalogue_.arena_.add(value);
+}
+
+TextRef CatalogueBuilder::keep_hash(std::string_view hex, std::size_t bytes, const char* what, const std::string& where)
+{
+    if (hex.empty())
+        return {}; // given empty: not given
+    if (hex.size() != bytes * 2)
+        throw DatError(where, std::string(what) + " of the wrong length (" +
+                                  (hex.size() > max_value_bytes ? std::string("over ") + std::to_string(max_value_bytes)
+                                                                : std::to_string(hex.size())) +
+                                  " digits, not " + std::to_string(bytes * 2) + ")");
+    std::array<std::uint8_t, 32> value{};
+    if (!parse_hex(hex, std::span(value).first(bytes)))
+        throw DatError(where, std::string(what) + " that is not hex");
+    return catalogue_.arena_.add(std::span<const std::uint8_t>(value).first(bytes));
+}
+
+void CatalogueBuilder::set_header(HeaderField field, std::string_view value, const std::string& where)
+{
+    DatHeader& header = catalogue_.header_;
+    switch (field) {
+    case HeaderField::name: header.name = keep(value, where); break;
+    case HeaderField::description: header.description = keep(value, where); break;
+    case HeaderField::version: header.version = keep(value, where); break;
+    case HeaderField::date: header.date = keep(value, where); break;
+    case HeaderField::author: header.author = keep(value, where); break;
+    }
+}
+
+void CatalogueBuilder::begin_game(std::string_view name, const std::string& where)
+{
+    if (catalogue_.games_.size() >= max_games)
+        throw DatError(where, "more than " + std::to_string(max_games) + " games");
+    if (name.empty())
+        throw DatError(where, "a game without a name");
+    DatGame game;
+    game.name = keep(name, where);
+    game.first_rom = static_cast<std::uint32_t>(catalogue_.roms_.size());
+    catalogue_.games_.push_back(game);
+    in_game_ = true;
+}
+
+void CatalogueBuilder::set_description(std::string_view value, const std::string& where)
+{
+    catalogue_.games_.back().description = keep(value, where);
+}
+
+void CatalogueBuilder::add_rom(const RomFields& fields, const std::string& where)
+{
+    if (catalogue_.roms_.size() >= max_roms)
+        throw DatError(where, "more than " + std::to_string(max_roms) + " roms");
+    if (!fields.has_name || fields.name.empty())
+        throw DatError(where, "a rom without a name");
+    if (!fields.has_size)
+        throw DatError(where, "a rom without a size");
+    DatRom rom;
+    rom.status = parse_status(fields.status);
+    bool out_of_range = false;
+    const auto size = parse_size(fields.size, out_of_range);
+    if (out_of_range)
+        throw DatError(where, "a rom size out of range");
+    if (!size)
+        throw DatError(where, "a rom size that is not a decimal number");
+    rom.size = *size;
+    if (fields.has_crc && !fields.crc.empty()) {
+        if (fields.crc.size() != 8)
+            throw DatError(where, "a CRC-32 of the wrong length (" +
+                                      (fields.crc.size() > max_value_bytes
+                                           ? std::string("over ") + std::to_string(max_value_bytes)
+                                           : std::to_string(fields.crc.size())) +
+                                      " digits, not 8)");
+        const auto crc = parse_hex32(fields.crc);
+        if (!crc)
+            throw DatError(where, "a CRC-32 that is not hex");
+        rom.crc = *crc;
+        rom.has_crc = true;
+    } else if (rom.status != RomStatus::nodump) {
+        throw DatError(where, "a rom without a CRC-32");
+    }
+    rom.md5 = keep_hash(fields.md5, 16, "an MD5", where);
+    rom.sha1 = keep_hash(fields.sha1, 20, "a SHA-1", where);
+    rom.sha256 = keep_hash(fields.sha256, 32, "a SHA-256", where);
+    catalogue_.gives_sha256_ = catalogue_.gives_sha256_ || rom.sha256.length != 0;
+    rom.name = keep(fields.name, where);
+    rom.game = static_cast<std::uint32_t>(catalogue_.games_.size() - 1);
+    catalogue_.roms_.push_back(rom);
+    ++catalogue_.games_.back().rom_count;
+}
+
+void CatalogueBuilder::end_game() { in_game_ = false; }
+
+Catalogue CatalogueBuilder::finish()
+{
+    std::vector<RomKey> keys;
+    keys.reserve(catalogue_.roms_.size());
+    for (std::size_t i = 0; i < catalogue_.roms_.size(); ++i) {
+        const DatRom& rom = catalogue_.roms_[i];
+        if (rom.status != RomStatus::nodump && rom.has_crc)
+            keys.push_back({rom.size, rom.crc, static_cast<std::uint32_t>(i)});
+    }
+    catalogue_.index_ = RomIndex(std::move(keys));
+    catalogue_.games_.shrink_to_fit();
+    catalogue_.roms_.shrink_to_fit();
+    catalogue_.arena_.shrink_to_fit();
+    return std::move(catalogue_);
+}
+
+std::size_t Catalogue::memory() const
+{
+    return sizeof(Catalogue) + arena_.memory() + games_.capacity() * sizeof(DatGame) +
+           roms_.capacity() * sizeof(DatRom) + index_.memory();
+}
+
+} // namespace qvr::catalogues
