@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <array>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +7,7 @@
 #include "cli/usage.hpp"
 #include "cli/usage_error.hpp"
 #include "images/release_match.hpp"
-#include "records/catalogue.hpp"
-#include "records/name_tables.hpp"
+#include "records/key_lookup.hpp"
 #include "reports/card_lines.hpp"
 #include "reports/report_json.hpp"
 
@@ -17,32 +15,26 @@ namespace qvr {
 
 namespace {
 
-struct FormatTable {
+struct FormatWord {
     std::string_view word;
-    std::span<const KeyEntry> names;
+    NameFormat format;
 };
 
-constexpr std::array<FormatTable, 3> format_tables = {{
-    {"pal", pal_names},
-    {"usa", usa_names},
-    {"jap", jap_names},
+constexpr std::array<FormatWord, 3> format_words = {{
+    {"pal", NameFormat::pal},
+    {"usa", NameFormat::usa},
+    {"jap", NameFormat::jap},
 }};
 
-std::span<const KeyEntry> names_of_format(std::string_view format)
+NameFormat format_named(std::string_view format)
 {
     // The format is a choice of three, so its case does not matter; the
     // name is compared exactly, as the dialogue compares it.
-    for (const FormatTable& table : format_tables) {
-        if (images::same_name_ignoring_case(table.word, format))
-            return table.names;
+    for (const FormatWord& choice : format_words) {
+        if (images::same_name_ignoring_case(choice.word, format))
+            return choice.format;
     }
     throw UsageError("find: unknown format " + quoted(format) + " (pal, usa or jap)");
-}
-
-const gameinfo* release_named(std::span<const KeyEntry> names, std::string_view name)
-{
-    const auto found = std::ranges::find(names, name, &KeyEntry::key);
-    return found == names.end() ? nullptr : find_release(found->relnum);
 }
 
 } // namespace
@@ -61,7 +53,7 @@ system::ExitStatus run_find(const CommandContext& context)
     if (args.operands.size() > 2)
         throw UsageError("find: unexpected argument " + quoted(args.operands[2]));
 
-    const gameinfo* release = release_named(names_of_format(args.operands[1]), args.operands[0]);
+    const gameinfo* release = release_named(args.operands[0], format_named(args.operands[1]));
     if (args.json)
         context.out.line(json_text(release ? release_json(*release) : nlohmann::json(nullptr)));
     else if (release == nullptr)

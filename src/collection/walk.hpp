@@ -27,8 +27,8 @@ struct ListedFile {
     ReadAs read_as = ReadAs::regular;
 };
 
-// Paths kept as raw bytes in one buffer, so a walk of 100,000 files costs
-// little more than the bytes of their names.
+// Paths kept as raw bytes in one buffer rather than a string each, so that
+// a large tree's list holds little more than the bytes of its names.
 class PathList {
 public:
     void push_back(std::string_view path, ListedFile listed = {});

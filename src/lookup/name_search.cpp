@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "lookup/search_steps.hpp"
-#include "records/name_tables.hpp"
+#include "records/key_lookup.hpp"
 #include "screens/help.hpp"
 #include "ui/answers.hpp"
 #include "ui/banner.hpp"
@@ -27,9 +27,9 @@ constexpr FormatAnswer formats[] = {
 
 } // namespace
 
-void palformat(Session& session) { lookup_key(session.console, pal_names, session.answers.game); }
-void usaformat(Session& session) { lookup_key(session.console, usa_names, session.answers.game); }
-void japformat(Session& session) { lookup_key(session.console, jap_names, session.answers.game); }
+void palformat(Session& session) { show_lookup(session.console, release_named(session.answers.game, NameFormat::pal)); }
+void usaformat(Session& session) { show_lookup(session.console, release_named(session.answers.game, NameFormat::usa)); }
+void japformat(Session& session) { show_lookup(session.console, release_named(session.answers.game, NameFormat::jap)); }
 
 void formatcheck(Session& session)
 {
@@ -50,8 +50,8 @@ void formatcheck(Session& session)
 void rominfo(Session& session)
 {
     Console& console = session.console;
-    // A repeat goes round this loop, so the thousandth search costs what
-    // the first did.
+    // A repeat goes round this loop rather than calling the search again,
+    // so that no number of repeats deepens the stack.
     do {
         console.clear();
         title_banner(console, "               *      Find ROM Info      *");

@@ -2,11 +2,8 @@
 // The steps both searches share: the offer of the games list, and the
 // lookup that ends every search.
 
-#include <span>
-#include <string_view>
-
 #include "console/console.hpp"
-#include "records/key_table.hpp"
+#include "records/gameinfo.hpp"
 #include "ui/session.hpp"
 
 namespace qvr {
@@ -15,8 +12,8 @@ namespace qvr {
 // shows the list on "Y" or "y".
 void see_list_prompt(Session& session);
 
-// Clears the screen, draws the no-info box, lets the release whose key
-// equals typed draw its card over it, then pauses.
-void lookup_key(Console& console, std::span<const KeyEntry> table, std::string_view typed);
+// Clears the screen, draws the no-info box, lets the release found (if
+// any) draw its card over it, then pauses.
+void show_lookup(Console& console, const gameinfo* release);
 
 } // namespace qvr

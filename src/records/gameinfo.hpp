@@ -7,7 +7,7 @@
 namespace qvr {
 
 // Image size in megabits; only these sizes occur on cartridges.
-enum class mbit : std::uint16_t {
+enum class Megabits : std::uint16_t {
     m64 = 64,
     m96 = 96,
     m128 = 128,
@@ -16,8 +16,10 @@ enum class mbit : std::uint16_t {
     m512 = 512,
 };
 
-// Model number of the cartridge's CIC chip.
-enum class cicchip : std::uint16_t {
+// Model number of the cartridge's boot (CIC) chip: the chips the card has a
+// line for. images::BootChip holds those an image's boot code tells, which
+// include 6106 and not 6104.
+enum class BootChip : std::uint16_t {
     c6101 = 6101,
     c6102 = 6102,
     c6103 = 6103,
@@ -26,7 +28,7 @@ enum class cicchip : std::uint16_t {
 };
 
 // A yes/no fact that may also be unknown ("N/A" on the card).
-enum class flag : std::uint8_t { no, yes, na };
+enum class Flag : std::uint8_t { no, yes, na };
 
 struct gameinfo {
     std::uint16_t relnum;       // number in the outside release list
@@ -34,13 +36,13 @@ struct gameinfo {
     std::string_view reldate;   // "January 14, 2000"
     bool shownum;               // the card carries the "Release #" line
     std::string_view groupname; // as the group writes it
-    mbit romsize;
+    Megabits romsize;
     std::uint32_t check1;
     std::uint32_t check2;
-    cicchip cic;
+    BootChip cic;
     std::string_view gametype; // may be empty, which differs from "N/A"
-    flag cracked;
-    flag trained;
+    Flag cracked;
+    Flag trained;
     std::string_view zipname; // archive file name, case as stored
     std::string_view othertext;
 };

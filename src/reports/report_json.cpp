@@ -19,7 +19,7 @@ json crc_json(const std::optional<CrcTexts>& pair)
     return pair ? json::array({(*pair)[0], (*pair)[1]}) : json(nullptr);
 }
 
-json flag_json(flag value) { return value == flag::na ? json(nullptr) : json(value == flag::yes); }
+json flag_json(Flag value) { return value == Flag::na ? json(nullptr) : json(value == Flag::yes); }
 
 json optional_text(const std::optional<std::string>& raw) { return raw ? text(*raw) : json(nullptr); }
 

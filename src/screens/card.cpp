@@ -13,47 +13,47 @@ namespace qvr {
 
 namespace {
 
-std::string_view size_line(mbit size)
+std::string_view size_line(Megabits size)
 {
     switch (size) {
-    case mbit::m64: return labels::size64;
-    case mbit::m96: return labels::size96;
-    case mbit::m128: return labels::size128;
-    case mbit::m224: return labels::size224;
-    case mbit::m256: return labels::size256;
-    case mbit::m512: return labels::size512;
+    case Megabits::m64: return labels::size64;
+    case Megabits::m96: return labels::size96;
+    case Megabits::m128: return labels::size128;
+    case Megabits::m224: return labels::size224;
+    case Megabits::m256: return labels::size256;
+    case Megabits::m512: return labels::size512;
     }
     return {}; // a value outside the enumeration cannot be stored in a record
 }
 
-std::string_view cic_line(cicchip cic)
+std::string_view cic_line(BootChip cic)
 {
     switch (cic) {
-    case cicchip::c6101: return labels::cic6101;
-    case cicchip::c6102: return labels::cic6102;
-    case cicchip::c6103: return labels::cic6103;
-    case cicchip::c6104: return labels::cic6104;
-    case cicchip::c6105: return labels::cic6105;
+    case BootChip::c6101: return labels::cic6101;
+    case BootChip::c6102: return labels::cic6102;
+    case BootChip::c6103: return labels::cic6103;
+    case BootChip::c6104: return labels::cic6104;
+    case BootChip::c6105: return labels::cic6105;
     }
     return {};
 }
 
-std::string_view crack_line(flag cracked)
+std::string_view crack_line(Flag cracked)
 {
     switch (cracked) {
-    case flag::no: return labels::crackn;
-    case flag::yes: return labels::cracky;
-    case flag::na: return labels::crack;
+    case Flag::no: return labels::crackn;
+    case Flag::yes: return labels::cracky;
+    case Flag::na: return labels::crack;
     }
     return {};
 }
 
-std::string_view trainer_line(flag trained)
+std::string_view trainer_line(Flag trained)
 {
     switch (trained) {
-    case flag::no: return labels::trainern;
-    case flag::yes: return labels::trainery;
-    case flag::na: return labels::trainer;
+    case Flag::no: return labels::trainern;
+    case Flag::yes: return labels::trainery;
+    case Flag::na: return labels::trainer;
     }
     return {};
 }

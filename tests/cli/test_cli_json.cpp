@@ -51,8 +51,8 @@ TEST(CliJson, AReleaseObjectHasExactlyItsKeys)
 TEST(CliJson, AnUnknownFlagIsNull)
 {
     gameinfo release = releases.front();
-    release.cracked = flag::na;
-    release.trained = flag::yes;
+    release.cracked = Flag::na;
+    release.trained = Flag::yes;
     const json object = release_json(release);
     EXPECT_TRUE(object.at("crack").is_null());
     EXPECT_EQ(object.at("trainer"), true);

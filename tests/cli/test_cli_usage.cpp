@@ -64,13 +64,11 @@ TEST(CliUsage, EachFaultIsNamedOnOneLineWithStatusTwo)
         {{"show", "586", "--bogus=3"}, "show: unknown option '--bogus'"},
     };
     for (const UsageCase& c : cases) {
+        SCOPED_TRACE(command_text(c.args));
         const CliRun r = run_cli(c.args);
-        std::string what;
-        for (const std::string& arg : c.args)
-            what += "'" + arg + "' ";
-        EXPECT_EQ(r.status, 2) << what;
-        EXPECT_EQ(r.out, "") << what;
-        EXPECT_EQ(r.err, "qvrinfo: " + c.fault + "\nTry 'qvrinfo --help'.\n") << what;
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "qvrinfo: " + c.fault + "\nTry 'qvrinfo --help'.\n");
     }
 }
 
@@ -78,9 +76,10 @@ TEST(CliUsage, HelpGoesToStandardOutputAndNamesEveryCommand)
 {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"show", "--help"}, {"identify", "-h"}}) {
+        SCOPED_TRACE(command_text(args));
         const CliRun r = run_cli(args);
-        EXPECT_EQ(r.status, 0) << args.front();
-        EXPECT_EQ(r.err, "") << args.front();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
         EXPECT_TRUE(r.out.starts_with("Usage: qvrinfo ")) << r.out;
         for (const char* usage : {"qvrinfo identify [--json] FILE...", "qvrinfo show [--json] NUMBER...",
                                   "qvrinfo find [--json] NAME FORMAT", "qvrinfo list [--json]"})

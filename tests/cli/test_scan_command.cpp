@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/command_line.hpp"
 #include "records/catalogue.hpp"
+#include "support/cli_run.hpp"
 #include "support/collection_fixture.hpp"
 
 namespace {
@@ -20,20 +20,10 @@ namespace {
 using nlohmann::json;
 using qvr::test::TempTree;
 
-struct CommandRun {
-    qvr::system::ExitStatus status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run(std::vector<std::string> args)
-{
-    std::vector<std::string_view> views(args.begin(), args.end());
-    qvr::StringOutput out;
-    qvr::StringOutput err;
-    const qvr::CommandLineResult result = qvr::run_command_line(views, out, err);
-    return {result.status, out.text(), err.text()};
-}
+using qvr::system::ExitStatus;
+using qvr::system::status_code;
+using qvr::test::CliRun;
+using qvr::test::run_cli;
 
 std::set<std::string> keys_of(const json& object)
 {
@@ -65,8 +55,8 @@ TEST(ScanCommand, UsageErrorsNameTheFaultAndPointToHelp)
         {{"scan", "-x", "."}, "qvrinfo: scan: unknown option '-x'\n"},
     };
     for (const Case& c : cases) {
-        const CommandRun result = run(c.args);
-        EXPECT_EQ(result.status, qvr::system::ExitStatus::failed) << c.message;
+        const CliRun result = run_cli(c.args);
+        EXPECT_EQ(result.status, status_code(ExitStatus::failed)) << c.message;
         EXPECT_EQ(result.err, c.message + "Try 'qvrinfo --help'.\n");
         EXPECT_EQ(result.out, "");
     }
@@ -82,8 +72,8 @@ TEST(ScanCommand, AnEmptyFolderIsACompleteAnswerWithStatusZero)
         std::vector<std::string> args{"scan"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(tree.root());
-        const CommandRun result = run(args);
-        EXPECT_EQ(result.status, qvr::system::ExitStatus::ok) << options.back();
+        const CliRun result = run_cli(args);
+        EXPECT_EQ(result.status, status_code(ExitStatus::ok)) << options.back();
         EXPECT_NE(result.out.find("Missing releases (53):\n"), std::string::npos) << options.back();
         EXPECT_EQ(result.err, "") << options.back();
     }
@@ -93,9 +83,9 @@ TEST(ScanCommand, StatusOneForAModifiedReleaseAndTwoForAnUnreadablePath)
 {
     TempTree tree;
     qvr::test::write_bytes(tree, "a.z64", qvr::test::release_image(0));
-    EXPECT_EQ(run({"scan", tree.root()}).status, qvr::system::ExitStatus::not_all_found);
-    const CommandRun missing = run({"scan", tree.root(), tree.path("gone")});
-    EXPECT_EQ(missing.status, qvr::system::ExitStatus::failed);
+    EXPECT_EQ(run_cli({"scan", tree.root()}).status, status_code(ExitStatus::not_all_found));
+    const CliRun missing = run_cli({"scan", tree.root(), tree.path("gone")});
+    EXPECT_EQ(missing.status, status_code(ExitStatus::failed));
     EXPECT_NE(missing.out.find(tree.path("gone") + ": no such file or directory\n"), std::string::npos);
 }
 
@@ -108,14 +98,14 @@ protected:
         std::vector<std::string> args{"scan", "--json"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(tree_.root());
-        const CommandRun result = run(args);
+        const CliRun result = run_cli(args);
         status_ = result.status;
         err_ = result.err;
         return json::parse(result.out);
     }
 
     TempTree tree_;
-    qvr::system::ExitStatus status_{};
+    int status_ = 0;
     std::string err_;
 };
 
@@ -134,7 +124,7 @@ TEST_F(ScanJson, HasExactlyTheKeysAndTheCountsOfTheCollection)
                                        {"unknown", 2},
                                        {"errors", 1}}));
     EXPECT_EQ(report["renames"], json::array());
-    EXPECT_EQ(status_, qvr::system::ExitStatus::failed); // the damaged archive
+    EXPECT_EQ(status_, status_code(ExitStatus::failed)); // the damaged archive
 }
 
 TEST_F(ScanJson, ListsEveryReleaseInCatalogueOrderWithItsImages)
@@ -176,7 +166,7 @@ TEST(ScanJsonText, IsAsciiSoNoC1ControlInANameReachesATerminal)
     TempTree tree;
     // CSI as the UTF-8 of U+009B, and DEL.
     qvr::test::write_bytes(tree, "c1\xc2\x9b[2J\x7f.z64", qvr::test::unknown_image(4));
-    const CommandRun result = run({"scan", "--json", tree.root()});
+    const CliRun result = run_cli({"scan", "--json", tree.root()});
     for (const char c : result.out)
         ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << static_cast<int>(static_cast<unsigned char>(c));
     EXPECT_NE(result.out.find(R"(c1\u009b[2J\u007f.z64")"), std::string::npos) << result.out;
@@ -209,7 +199,7 @@ TEST_F(ScanJson, RenamesDoneAndRefusedAreListedAndNothingGoesToStandardError)
     EXPECT_EQ(report["errors"].size(), 1U) << "the refusal is in renames only";
     EXPECT_EQ(err_, "");
     EXPECT_TRUE(std::filesystem::exists(tree_.path("b/Mnc-rp64.zip")));
-    EXPECT_EQ(status_, qvr::system::ExitStatus::failed);
+    EXPECT_EQ(status_, status_code(ExitStatus::failed));
 }
 
 // One judgement for identify and scan, text and JSON: an image that cannot
@@ -252,12 +242,12 @@ TEST(OneVerdict, IdentifyAndScanJudgeEachImageAlike)
         qvr::test::write_bytes(tree, "file", c.file);
         const std::string path = tree.path("file");
 
-        const CommandRun text = run({"identify", path});
-        const CommandRun listed = run({"scan", path});
-        const CommandRun identified = run({"identify", "--json", path});
-        const CommandRun scanned = run({"scan", "--json", path});
-        for (const CommandRun* r : {&text, &listed, &identified, &scanned})
-            EXPECT_EQ(static_cast<int>(r->status), c.status);
+        const CliRun text = run_cli({"identify", path});
+        const CliRun listed = run_cli({"scan", path});
+        const CliRun identified = run_cli({"identify", "--json", path});
+        const CliRun scanned = run_cli({"scan", "--json", path});
+        for (const CliRun* r : {&text, &listed, &identified, &scanned})
+            EXPECT_EQ(r->status, c.status);
         EXPECT_EQ(identified.err, "");
         EXPECT_EQ(scanned.err, "");
         const json object = json::parse(identified.out).at(0);

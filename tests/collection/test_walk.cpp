@@ -120,6 +120,15 @@ TEST_F(Walk, ReportsAMissingPathAndGoesOn)
     EXPECT_EQ(result_.errors[1].path, tree_.path("present2"));
 }
 
+TEST_F(Walk, APathThroughAFileIsNotFound)
+{
+    tree_.file("present");
+    EXPECT_EQ(walk_files({tree_.path("present/inside")}), Files{});
+    ASSERT_EQ(result_.errors.size(), 1U);
+    // The words the image reader gives for the same path.
+    EXPECT_EQ(result_.errors[0].message, "no such file or directory");
+}
+
 TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
 {
     QVR_SKIP_WITHOUT(unreadable_files);

@@ -1,10 +1,9 @@
-// The console's reads, line editor and screen, driven through the harness.
+// The console's reads, line editor and ends, driven through the harness.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/screen.hpp"
 #include "support/harness.hpp"
 
 using namespace qvr::test;
@@ -365,45 +364,6 @@ TEST(Terminate, SignalEndsTheRead)
 {
     const auto run = run_screen([](Session& s) { s.console.pause(); }, {signal(15)});
     EXPECT_EQ(run.signal, 15);
-}
-
-// --- The screen model ----------------------------------------------------------
-
-TEST(ScreenModel, WriteWrapsAndScrolls)
-{
-    qvr::Screen screen;
-    screen.move(79, 25);
-    screen.write("ab");
-    // 'a' in column 79, 'b' in column 80 scrolls at once.
-    EXPECT_EQ(screen.text(23), std::string(78, ' ') + "ab");
-    EXPECT_EQ(screen.text(24), "");
-    EXPECT_EQ(screen.row(), 24);
-    EXPECT_EQ(screen.col(), 0);
-}
-
-TEST(ScreenModel, EndLineAtTheBottomScrolls)
-{
-    qvr::Screen screen;
-    screen.write("top");
-    for (int i = 0; i < 24; ++i)
-        screen.endline();
-    screen.write("bottom");
-    EXPECT_EQ(screen.text(0), "top");
-    screen.endline();
-    EXPECT_EQ(screen.text(0), "");
-    EXPECT_EQ(screen.text(23), "bottom");
-    EXPECT_EQ(screen.row(), 24);
-}
-
-TEST(ScreenModel, ClearBlanksAndHomes)
-{
-    qvr::Screen screen;
-    screen.write("hello");
-    screen.endline();
-    screen.clear();
-    EXPECT_EQ(screen.text(0), "");
-    EXPECT_EQ(screen.col(), 0);
-    EXPECT_EQ(screen.row(), 0);
 }
 
 } // namespace

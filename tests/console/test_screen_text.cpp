@@ -1,5 +1,6 @@
-// The screen model's own text writer on characters beyond ASCII: one cell
-// for each character, whatever its length in bytes, with ASCII around it.
+// The screen model: writing wraps and scrolls, line ends scroll at the
+// bottom, a clear blanks and homes; and its text writer on characters
+// beyond ASCII, one cell for each whatever its length in bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,43 @@ TEST(ScreenText, ACharacterBeyondAsciiInTheLastColumnWraps)
     EXPECT_EQ(screen.at(0, 1), U'1');
     EXPECT_EQ(screen.row(), 1);
     EXPECT_EQ(screen.col(), 1);
+}
+
+TEST(ScreenModel, WriteWrapsAndScrolls)
+{
+    qvr::Screen screen;
+    screen.move(79, 25);
+    screen.write("ab");
+    // 'a' in column 79, 'b' in column 80 scrolls at once.
+    EXPECT_EQ(screen.text(23), std::string(78, ' ') + "ab");
+    EXPECT_EQ(screen.text(24), "");
+    EXPECT_EQ(screen.row(), 24);
+    EXPECT_EQ(screen.col(), 0);
+}
+
+TEST(ScreenModel, EndLineAtTheBottomScrolls)
+{
+    qvr::Screen screen;
+    screen.write("top");
+    for (int i = 0; i < 24; ++i)
+        screen.endline();
+    screen.write("bottom");
+    EXPECT_EQ(screen.text(0), "top");
+    screen.endline();
+    EXPECT_EQ(screen.text(0), "");
+    EXPECT_EQ(screen.text(23), "bottom");
+    EXPECT_EQ(screen.row(), 24);
+}
+
+TEST(ScreenModel, ClearBlanksAndHomes)
+{
+    qvr::Screen screen;
+    screen.write("hello");
+    screen.endline();
+    screen.clear();
+    EXPECT_EQ(screen.text(0), "");
+    EXPECT_EQ(screen.col(), 0);
+    EXPECT_EQ(screen.row(), 0);
 }
 
 } // namespace

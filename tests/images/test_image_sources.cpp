@@ -52,6 +52,7 @@ TEST_F(ImageFiles, FilesThatCannotBeReadSayWhy)
     const std::vector<Case> cases{
         {tree_.path("missing.z64"), FileOutcome::unreadable, "no such file or directory"},
         {tree_.path("missing/x.z64"), FileOutcome::unreadable, "no such file or directory"},
+        {text + "/x.z64", FileOutcome::unreadable, "no such file or directory"},
         {tree_.root(), FileOutcome::unreadable, "is a directory"},
         {empty, FileOutcome::empty, "empty file"},
         {text, FileOutcome::not_image, "not a cartridge image or zip archive"},

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "screens/card.hpp"
@@ -42,6 +44,25 @@ inline void expect_box_at_pause(const Frame& pause)
         EXPECT_EQ(pause.line(row), "") << "row " << row;
     EXPECT_EQ(pause.col, 1);
     EXPECT_EQ(pause.row, 5);
+}
+
+// A run of searches in a row, each with the same number of waits (search
+// i waits at frames i * waits onward, the last frame follows them all),
+// against each search run on its own: alone(i) is search i's own run.
+inline void expect_searches_as_alone(const Run& in_a_row, std::size_t searches, std::size_t waits,
+                                     const std::function<const Run&(std::size_t)>& alone)
+{
+    ASSERT_EQ(in_a_row.frames.size(), searches * waits + 1);
+    for (std::size_t i = 0; i < searches; ++i) {
+        for (std::size_t w = 0; w < waits; ++w) {
+            SCOPED_TRACE(testing::Message() << "search " << i << ", wait " << w);
+            const Frame& now = in_a_row.frames[i * waits + w];
+            const Frame& then = alone(i).frames.at(w);
+            EXPECT_EQ(now.text(), then.text());
+            EXPECT_EQ(now.col, then.col);
+            EXPECT_EQ(now.row, then.row);
+        }
+    }
 }
 
 } // namespace qvr::test

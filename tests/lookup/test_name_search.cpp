@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -314,23 +315,14 @@ TEST(NameSearch, AnotherSearchStartsAgainFromTheBannerOrReturns)
 
 TEST(NameSearch, ThirtySearchesInARowBehaveLikeTheFirst)
 {
-    constexpr int repeats = 30;
+    constexpr std::size_t repeats = 30;
     std::vector<Step> script;
-    for (int i = 0; i < repeats; ++i)
+    for (std::size_t i = 0; i < repeats; ++i)
         script = script + lines({"n", "perfect dark", "usa", "", "y"});
     const qvr::test::Run r = search(script + lines({"n", "perfect dark", "usa", "", "n"}));
     EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.frames.size(), static_cast<std::size_t>((repeats + 1) * waits + 1));
     const qvr::test::Run first = lookup("perfect dark", "usa");
-    for (int i = 0; i <= repeats; ++i) {
-        for (int w = at_seelist; w < waits; ++w) {
-            const Frame& now = r.frames.at(static_cast<std::size_t>(i) * static_cast<std::size_t>(waits) +
-                                           static_cast<std::size_t>(w));
-            const Frame& then = first.frames[static_cast<std::size_t>(w)];
-            EXPECT_EQ(now.text(), then.text()) << "search " << i << ", wait " << w;
-            EXPECT_EQ(now.row, then.row) << "search " << i << ", wait " << w;
-        }
-    }
+    expect_searches_as_alone(r, repeats + 1, waits, [&](std::size_t) -> const qvr::test::Run& { return first; });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -180,24 +181,18 @@ TEST(NumberSearch, TextTypedAtThePauseStaysVisibleAndIsDropped)
 
 TEST(NumberSearch, FiftySearchesInARowBehaveLikeTheFirst)
 {
-    constexpr int repeats = 50;
+    constexpr std::size_t repeats = 50;
     std::vector<Step> script;
-    for (int i = 0; i < repeats; ++i)
+    for (std::size_t i = 0; i < repeats; ++i)
         script = script + lines({"n", i % 2 ? "586" : "575", "", "y"});
     script = script + lines({"n", "586", "", "n"});
     const qvr::test::Run r = search(script);
     EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.frames.size(), static_cast<std::size_t>((repeats + 1) * waits + 1));
     const qvr::test::Run miss = search_for("575");
     const qvr::test::Run hit = search_for("586");
-    for (int i = 0; i <= repeats; ++i) {
-        SCOPED_TRACE(i);
-        const qvr::test::Run& alone = (i % 2 || i == repeats) ? hit : miss;
-        for (int w = at_seelist; w < waits; ++w)
-            expect_same_screen(r.frames.at(static_cast<std::size_t>(i) * static_cast<std::size_t>(waits) +
-                                           static_cast<std::size_t>(w)),
-                               alone.frames[static_cast<std::size_t>(w)]);
-    }
+    expect_searches_as_alone(r, repeats + 1, waits, [&](std::size_t i) -> const qvr::test::Run& {
+        return (i % 2 == 1 || i == repeats) ? hit : miss;
+    });
 }
 
 } // namespace

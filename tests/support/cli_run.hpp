@@ -9,6 +9,7 @@
 
 #include "app/entry.hpp"
 #include "reports/output.hpp"
+#include "system/escape.hpp"
 
 namespace qvr::test {
 
@@ -30,6 +31,16 @@ inline CliRun run_cli(const std::vector<std::string>& args)
     StringOutput err;
     const CommandLineResult result = run_arguments(argv, out, err);
     return {out.text(), err.text(), status_code(result.status), result.started_for_dropped_files};
+}
+
+// The whole command line, for a failing case to say which it was: each
+// argument quoted, and escaped as the program escapes outside text.
+inline std::string command_text(const std::vector<std::string>& args)
+{
+    std::string text = "qvrinfo";
+    for (const std::string& arg : args)
+        text += " '" + system::escape_text(arg) + "'";
+    return text;
 }
 
 // The text split at line feeds, without the last one.
