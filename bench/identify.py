@@ -6,7 +6,9 @@
    the three should cost the same.
 2. `qvrinfo identify` of 1,000 zipped images in one call against
    bench/reference_identify.c over the same files, side by side,
-   interleaved; the ratio of the medians.
+   interleaved; the ratio of the medians. Once with images like a game's
+   (qvr_make_image), once with the scan benchmark's 32-Mbit images, whose
+   data deflates about 70 to 1, so that the checksum is most of the time.
 3. The dialogue's start-up (through a pipe: start, main screen, option 6)
    against a build of an earlier commit given with --before, in
    instructions and time.
@@ -26,6 +28,7 @@ import sys
 import tempfile
 import time
 
+import scan
 from lib.report import Table
 from lib.runs import has_options
 
@@ -109,6 +112,23 @@ def thousand(table, tools, work, runs, count):
               goal="identify_many", value=q / r)
 
 
+def compressible(table, tools, work, runs, count):
+    folder = os.path.join(work, "compressible")
+    os.makedirs(folder)
+    relative, _ = scan.make_collection(folder, count)
+    files = [os.path.join(folder, name) for name in relative]
+    ours, theirs = [], []
+    run_quiet([tools.qvrinfo, "identify"] + files)  # page cache warm
+    run_quiet([tools.reference] + files)
+    for i in range(runs):
+        pair = [(ours, [tools.qvrinfo, "identify"] + files), (theirs, [tools.reference] + files)]
+        for samples, argv in (pair if i % 2 == 0 else reversed(pair)):
+            samples.append(wall(argv))
+    q, r = statistics.median(ours), statistics.median(theirs)
+    table.add(f"time, identify {count:,} zipped 32 Mbit images deflating well", fmt_ms(q), fmt_ms(r),
+              f"{q / r:.2f}", goal="identify_compressible", value=q / r)
+
+
 def startup(table, tools, runs):
     exit_line = b"6\n"
     if not tools.before:
@@ -142,6 +162,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="qvr-bench-") as work:
         sizes(table, tools, work, tools.runs)
         thousand(table, tools, work, tools.runs, tools.count)
+        compressible(table, tools, work, tools.runs, tools.count)
     startup(table, tools, max(tools.runs * 30, 301))
     table.print()
 

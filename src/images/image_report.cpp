@@ -1,5 +1,7 @@
 #include "images/image_report.hpp"
 
+#include <algorithm>
+
 #include "images/checksum.hpp"
 #include "images/header.hpp"
 #include "images/release_match.hpp"
@@ -20,7 +22,9 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
                     std::string_view archive_name)
 {
     describe_order(report, order, size);
-    to_big_endian(order.order, head);
+    // The header and boot code are read as fields; the checksum turns the
+    // rest of its words as it loads them.
+    to_big_endian(order.order, head.first(std::min(head.size(), boot_code_end)));
 
     if (head.size() >= header_size) {
         HeaderFields header = read_header(head);
@@ -37,7 +41,7 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
     if (fits && (size < checked_end || head.size() < checked_end)) {
         report.fault = ImageFault::too_short;
     } else if (fits && report.cic) {
-        report.computed_crc = compute_checksum(head, *report.cic);
+        report.computed_crc = compute_checksum(head, *report.cic, order.order);
         report.intact = *report.computed_crc == *report.header_crc;
     }
 

@@ -11,10 +11,10 @@
 
 namespace qvr::images {
 
-// head: the image's first min(size, checked_end) bytes as read, converted to
-// big-endian in place. archive_name: the archive's file name to hold against
-// the release's zipname, empty outside an archive. Sets the fields, the
-// verdict, the release facts and, for a short or misfitting image, the fault.
+// head: the image's first min(size, checked_end) bytes as read; its header
+// and boot code are turned to big-endian in place, the rest left as stored. archive_name: the archive's file name to
+// hold against the release's zipname, empty outside an archive. Sets the fields, the verdict, the release facts and,
+// for a short or misfitting image, the fault.
 void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrder order, std::uint64_t size,
                     std::string_view archive_name);
 
