@@ -140,7 +140,9 @@ bench: build
 	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BUILD) -j$(JOBS) --target qvr_make_image qvr_bench_dat_load >/dev/null
 	@rm -rf $(BEFORE_TREE) && mkdir -p $(BEFORE_TREE)/src
 	@git archive $(BEFORE) | tar -x -C $(BEFORE_TREE)/src
-	@cmake -S $(BEFORE_TREE)/src -B $(BEFORE_TREE)/build -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF >/dev/null
+	@# An exported tree has no build-deps/ of its own: it takes this one's SQLite.
+	@cmake -S $(BEFORE_TREE)/src -B $(BEFORE_TREE)/build -DCMAKE_BUILD_TYPE=Release -DQVR_BUILD_TESTS=OFF \
+		-DQVR_SQLITE_PREFIX=$(CURDIR)/build-deps/sqlite-native --no-warn-unused-cli >/dev/null
 	@env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build $(BEFORE_TREE)/build -j$(JOBS) --target qvrinfo >/dev/null
 	@python3 bench/run.py --qvrinfo $(BUILD)/qvrinfo --reference $(BUILD)/bench-reference
 	@echo

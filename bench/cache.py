@@ -35,6 +35,10 @@ from lib.report import NOT_BUILT, Table, ratio, seconds
 from lib.runs import has_options, timed
 
 
+# The cache's timestamp tick and a margin (the README's cache section).
+RACY_TICK = 2.1
+
+
 class Collection:
     def __init__(self, root, count):
         self.root = root
@@ -90,6 +94,10 @@ def measure(args, c, cores):
     def take(name, commands, cwd=c.tree):
         times.setdefault(name, []).append(timed(commands, cwd, env))
 
+    # A file read within the file system's timestamp tick after it was
+    # written is read again by the next scan (the cache's racily clean
+    # rule): the second scans measure files older than that.
+    time.sleep(RACY_TICK)
     for sample in range(args.samples):
         take('walk, one process', walk_one)
         take('walk, one per core', walk_cores)
@@ -106,6 +114,7 @@ def measure(args, c, cores):
             c.change(sample + 1)
             take(f'changed {mode}', [scan + ['--jobs', every, '.']])
             take(f'changed alone {mode}', [scan + ['--no-cache', '--jobs', every, '.']], c.changed_only)
+            time.sleep(RACY_TICK)  # the changed files old enough for the next sample
     return {name: statistics.median(t) for name, t in times.items()}, has_cache
 
 

@@ -82,19 +82,22 @@ def plan(args, sets, dat, size_list, cores):
     q = args.qvrinfo
     has_dat = has_options(q, 'scan', '--dat')
     has_verify = has_options(q, 'scan', '--dat', '--verify')
+    # The reading is measured here, so no run is answered from the cache.
+    reading = ['--no-cache'] if has_options(q, 'scan', '--no-cache') else []
+    scan = [q, 'scan'] + reading
     runs = {}
     if 'big-endian' in sets:
         folder, files, _ = sets['big-endian']
         runs['dat reference, one process'] = ([[args.reference_dat, size_list] + files], folder)
         runs['dat reference, one per core'] = ([[args.reference_dat, size_list] + files[i::cores]
                                                 for i in range(cores) if files[i::cores]], folder)
-        runs['scan --dat --jobs 1'] = ([[q, 'scan', '--dat', dat, '--jobs', '1', '.']], folder) if has_dat else None
-        runs['scan --dat, every core'] = (([[q, 'scan', '--dat', dat, '--jobs', str(cores), '.']], folder)
+        runs['scan --dat --jobs 1'] = ([scan + ['--dat', dat, '--jobs', '1', '.']], folder) if has_dat else None
+        runs['scan --dat, every core'] = (([scan + ['--dat', dat, '--jobs', str(cores), '.']], folder)
                                           if has_dat else None)
     if 'byte-swapped' in sets:
         folder, files, _ = sets['byte-swapped']
         runs['dat reference, byte-swapped'] = ([[args.reference_dat, size_list] + files], folder)
-        runs['scan --dat --jobs 1, byte-swapped'] = (([[q, 'scan', '--dat', dat, '--jobs', '1', '.']], folder)
+        runs['scan --dat --jobs 1, byte-swapped'] = (([scan + ['--dat', dat, '--jobs', '1', '.']], folder)
                                                      if has_dat else None)
     if 'verify' in sets:
         folder, files, _ = sets['verify']
@@ -102,9 +105,9 @@ def plan(args, sets, dat, size_list, cores):
         runs['verify reference, one per core'] = ([[args.reference_verify] + files[i::cores]
                                                    for i in range(cores) if files[i::cores]], folder)
         for jobs, name in (('1', 'scan --dat --verify --jobs 1'), (str(cores), 'scan --dat --verify, every core')):
-            runs[name] = ([[q, 'scan', '--dat', dat, '--verify', '--jobs', jobs, '.']], folder) if has_verify else None
+            runs[name] = ([scan + ['--dat', dat, '--verify', '--jobs', jobs, '.']], folder) if has_verify else None
         runs['inflate one image alone'] = ([[args.reference_verify, '--inflate-only', files[0]]], folder)
-        identify = [q, 'identify'] + (['--dat', dat] if has_options(q, 'identify', '--dat') else [])
+        identify = [q, 'identify'] + reading + (['--dat', dat] if has_options(q, 'identify', '--dat') else [])
         runs['identify --verify of one image'] = (([identify + ['--verify', files[0]]], folder)
                                                   if has_options(q, 'identify', '--verify') else None)
     return runs

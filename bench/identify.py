@@ -6,7 +6,9 @@
    the three should cost the same.
 2. `qvrinfo identify` of 1,000 zipped images in one call against
    bench/reference_identify.c over the same files, side by side,
-   interleaved; the ratio of the medians.
+   interleaved; the ratio of the medians. Once with images like a game's
+   (qvr_make_image), once with the scan benchmark's 32-Mbit images, whose
+   data deflates about 70 to 1, so that the checksum is most of the time.
 3. The dialogue's start-up (through a pipe: start, main screen, option 6)
    against a build of an earlier commit given with --before, in
    instructions and time.
@@ -26,7 +28,9 @@ import sys
 import tempfile
 import time
 
+import scan
 from lib.report import Table
+from lib.runs import has_options
 
 
 def run_quiet(argv, stdin=None):
@@ -62,16 +66,24 @@ def fmt_ms(seconds):
     return f"{seconds * 1000:.1f} ms"
 
 
+def identify_command(tools):
+    """qvrinfo identify reading every file: the reading is measured here,
+    so no run is answered from the cache."""
+    reading = ["--no-cache"] if has_options(tools.qvrinfo, "identify", "--no-cache") else []
+    return [tools.qvrinfo, "identify"] + reading
+
+
 def sizes(table, tools, work, runs):
     archives = {mbit: make_zip(tools, work, f"size{mbit}", mbit, mbit) for mbit in (32, 128, 512)}
     times = {mbit: [] for mbit in archives}
+    identify = identify_command(tools)
     for _ in range(runs):
         for mbit, archive in archives.items():
-            times[mbit].append(wall([tools.qvrinfo, "identify", archive]))
+            times[mbit].append(wall(identify + [archive]))
     base_time = statistics.median(times[32])
-    base_ir = instructions([tools.qvrinfo, "identify", archives[32]])
+    base_ir = instructions(identify + [archives[32]])
     for mbit, archive in archives.items():
-        ir = instructions([tools.qvrinfo, "identify", archive])
+        ir = instructions(identify + [archive])
         if ir is not None and base_ir:
             table.add(f"instructions, identify a zipped {mbit} Mbit image", f"{ir:,}", "", f"{ir / base_ir:.3f}",
                       goal="identify_size_instructions", value=ir / base_ir)
@@ -88,6 +100,24 @@ def thousand(table, tools, work, runs, count):
         shutil.copyfile(distinct[i % len(distinct)], copy)
         files.append(copy)
     ours, theirs = [], []
+    identify = identify_command(tools)
+    run_quiet(identify + files)  # page cache warm
+    run_quiet([tools.reference] + files)
+    for i in range(runs):
+        pair = [(ours, identify + files), (theirs, [tools.reference] + files)]
+        for samples, argv in (pair if i % 2 == 0 else reversed(pair)):
+            samples.append(wall(argv))
+    q, r = statistics.median(ours), statistics.median(theirs)
+    table.add(f"time, identify {count:,} zipped 16 Mbit images", fmt_ms(q), fmt_ms(r), f"{q / r:.2f}",
+              goal="identify_many", value=q / r)
+
+
+def compressible(table, tools, work, runs, count):
+    folder = os.path.join(work, "compressible")
+    os.makedirs(folder)
+    relative, _ = scan.make_collection(folder, count)
+    files = [os.path.join(folder, name) for name in relative]
+    ours, theirs = [], []
     run_quiet([tools.qvrinfo, "identify"] + files)  # page cache warm
     run_quiet([tools.reference] + files)
     for i in range(runs):
@@ -95,8 +125,8 @@ def thousand(table, tools, work, runs, count):
         for samples, argv in (pair if i % 2 == 0 else reversed(pair)):
             samples.append(wall(argv))
     q, r = statistics.median(ours), statistics.median(theirs)
-    table.add(f"time, identify {count:,} zipped 16 Mbit images", fmt_ms(q), fmt_ms(r), f"{q / r:.2f}",
-              goal="identify_many", value=q / r)
+    table.add(f"time, identify {count:,} zipped 32 Mbit images deflating well", fmt_ms(q), fmt_ms(r),
+              f"{q / r:.2f}", goal="identify_compressible", value=q / r)
 
 
 def startup(table, tools, runs):
@@ -132,6 +162,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="qvr-bench-") as work:
         sizes(table, tools, work, tools.runs)
         thousand(table, tools, work, tools.runs, tools.count)
+        compressible(table, tools, work, tools.runs, tools.count)
     startup(table, tools, max(tools.runs * 30, 301))
     table.print()
 

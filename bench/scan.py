@@ -30,7 +30,7 @@ import zlib
 
 from lib.images import MBIT, crc32_from, make_head, make_payload, write_zip
 from lib.report import Table
-from lib.runs import peak_memory, timed
+from lib.runs import has_options, peak_memory, timed
 
 IMAGE_SIZE = 32 * MBIT
 
@@ -117,8 +117,10 @@ def main():
         check_answers(qvrinfo, reference, root, files, pair)   # also warms the page cache
 
         shares = [files[i::cores] for i in range(cores)]
-        scan_one = [qvrinfo, 'scan', '--jobs', '1', '.']
-        scan_every = [qvrinfo, 'scan', '--jobs', str(cores), '.']
+        # The reading is measured here, so no run is answered from the cache.
+        reading = ['--no-cache'] if has_options(qvrinfo, 'scan', '--no-cache') else []
+        scan_one = [qvrinfo, 'scan', '--jobs', '1'] + reading + ['.']
+        scan_every = [qvrinfo, 'scan', '--jobs', str(cores)] + reading + ['.']
         runs = {
             'reference, one process': [[reference] + files],
             'reference, one per core': [[reference] + s for s in shares if s],

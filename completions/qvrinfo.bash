@@ -6,9 +6,9 @@
 _qvrinfo_options()
 {
     case $1 in
-        identify) echo "--json --dat --verify --help -h --" ;;
+        identify) echo "--json --no-cache --dat --verify --help -h --" ;;
         show | find | list) echo "--json --help -h --" ;;
-        scan) echo "--json --jobs -j --rename --dat --verify --fixdat --help -h --" ;;
+        scan) echo "--json --jobs -j --rename --no-cache --dat --verify --fixdat --help -h --" ;;
     esac
 }
 

@@ -3,7 +3,8 @@
 # are root, what is missing is installed through apt; elsewhere we say what
 # is missing and stop.
 #   ensure-deps.sh build   - compiler, CMake, zlib, OpenSSL's libcrypto,
-#                            expat and nlohmann-json
+#                            expat, nlohmann-json, and SQLite built from
+#                            Debian's source package (tools/build-sqlite.sh)
 #   ensure-deps.sh test    - those, GoogleTest, tmux, zip, groff, man and lintian
 #   ensure-deps.sh lint    - those, clang, clang-format, clang-tidy, cppcheck,
 #                            and the mingw-w64 cross compiler with its zlib
@@ -19,7 +20,8 @@
 #                            threads), zlib and GoogleTest's sources for
 #                            it, Wine to run what it builds, groff for
 #                            the manual in the ZIP, and dpkg-dev, with which
-#                            tools/mingw-expat.sh fetches expat's source
+#                            tools/mingw-expat.sh fetches expat's source; with
+#                            lint too, SQLite built for mingw-w64
 set -euo pipefail
 mode=${1:-build}
 
@@ -76,13 +78,22 @@ if [ "$mode" = windows ]; then
   command -v groff >/dev/null 2>&1 || missing+=(groff-base)
   command -v dpkg-source >/dev/null 2>&1 || missing+=(dpkg-dev)
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
+# SQLite is built from Debian's source package, once, after the compilers
+# are here: for the program, and for the cross build (no mingw-w64 package).
+build_sqlite() {
+  bash "$(dirname "$0")/build-sqlite.sh" native
+  if [ "$mode" = windows ] || [ "$mode" = lint ]; then
+    bash "$(dirname "$0")/build-sqlite.sh" windows
+  fi
+}
+[ ${#missing[@]} -eq 0 ] && { build_sqlite; exit 0; }
 
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}" >/dev/null
+  build_sqlite
   exit 0
 fi
 echo "Missing: ${missing[*]}" >&2

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs one or both for a given time.
-#   tools/fuzz.sh [program|keys|images|dats|both|all] [seconds]   default: both, 60 s
-# (both: program and keys; all: the four)
+#   tools/fuzz.sh [program|keys|images|dats|kept_facts|both|all] [seconds]   default: both, 60 s
+# (both: program and keys; all: the five)
 # Each target runs as one job (-jobs=1); two targets run side by side. The
 # growing corpus lives in build-fuzz/corpus/TARGET (seeded from
 # fuzz/corpus/TARGET), crash inputs land in build-fuzz/crashes/TARGET, and
@@ -14,10 +14,10 @@ seconds=${2:-60}
 BUILD=${FUZZ_BUILD:-build-fuzz}
 
 case $which in
-  program | keys | images | dats) targets=("$which") ;;
+  program | keys | images | dats | kept_facts) targets=("$which") ;;
   both) targets=(program keys) ;;
-  all) targets=(program keys images dats) ;;
-  *) echo "usage: tools/fuzz.sh [program|keys|images|dats|both|all] [seconds]" >&2; exit 2 ;;
+  all) targets=(program keys images dats kept_facts) ;;
+  *) echo "usage: tools/fuzz.sh [program|keys|images|dats|kept_facts|both|all] [seconds]" >&2; exit 2 ;;
 esac
 
 bash tools/ensure-deps.sh fuzz
@@ -26,7 +26,7 @@ cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
   -DQVR_FUZZ=ON -DQVR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]/#/qvr_fuzz_}" >/dev/null
 
-declare -A max_len=([program]=8192 [keys]=1024 [images]=65536 [dats]=16384)
+declare -A max_len=([program]=8192 [keys]=1024 [images]=65536 [dats]=16384 [kept_facts]=4096)
 pids=()
 for t in "${targets[@]}"; do
   corpus="$BUILD/corpus/$t"

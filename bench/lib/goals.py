@@ -88,6 +88,8 @@ GOALS = {g.key: g for g in (
          AT_MOST, 1.15, 'x the 32-Mbit image'),
     Goal('identify_many', 'time, identify 1,000 zipped 16-Mbit images in one call', 'time, qvrinfo / reference',
          AT_MOST, 1.20, _X_REF),
+    Goal('identify_compressible', 'time, identify 1,000 zipped 32-Mbit images that deflate well',
+         'time, qvrinfo / reference', AT_MOST, 1.10, _X_REF),
     Goal('startup_before', 'dialogue start-up to Exit through a pipe (time and instructions)',
          'qvrinfo / qvrinfo built from BEFORE', AT_MOST, 1.05, 'x before'),
     # The collection scan (bench/scan.py).

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cache/cached_read.hpp"
 #include "cli/arguments.hpp"
+#include "cli/cache_use.hpp"
 #include "cli/command_table.hpp"
 #include "cli/dat_options.hpp"
 #include "cli/identify_dats.hpp"
@@ -17,11 +19,14 @@ namespace qvr {
 
 namespace {
 
-constexpr std::array<CommandOption, 2> identify_options = {dat_option, verify_option};
+// The table's order is the index parse_command_args gives back.
+constexpr std::array<CommandOption, 3> identify_options = {{{.name = "no-cache"}, dat_option, verify_option}};
+constexpr std::size_t no_cache_option = 0;
 
 } // namespace
 
-system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err)
+system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err,
+                                  cache::CachedReader* cache)
 {
     // One buffer of about the checked megabyte, reused for every file.
     images::WorkBuffer work;
@@ -29,7 +34,8 @@ system::ExitStatus identify_files(std::span<const std::string_view> files, bool 
     nlohmann::json array = nlohmann::json::array();
     bool first_block = true;
     for (const std::string_view file : files) {
-        const images::FileReport report = images::identify_file(file, work);
+        const images::FileReport report =
+            cache != nullptr ? cache->identify(file, cache::ReadKind::any, 0, work) : images::identify_file(file, work);
         if (json) {
             append_file_json(array, report);
             status = worse(status, file_status(report));
@@ -52,11 +58,23 @@ system::ExitStatus run_identify(const CommandContext& context)
     if (args.operands.empty())
         throw UsageError("identify: missing file");
     DatChoice dats;
-    for (const auto& [index, value] : args.options)
-        take_dat_option(identify_options[index], value, dats);
+    bool no_cache = false;
+    for (const auto& [index, value] : args.options) {
+        if (index == no_cache_option)
+            no_cache = true;
+        else
+            take_dat_option(identify_options[index], value, dats);
+    }
+    // Digests are not cached: with a DAT or --verify every file is read.
     if (!dats.files.empty() || dats.verify)
         return identify_with_dats(args.operands, args.json, dats, context.out, context.err);
-    return identify_files(args.operands, args.json, context.out, context.err);
+    CacheUse cache(!no_cache);
+    const system::ExitStatus status =
+        identify_files(args.operands, args.json, context.out, context.err, cache.reader());
+    // With --json, standard error is kept for usage errors and failed
+    // writes: what the cache had to say is left out there.
+    cache.finish(args.json ? nullptr : &context.err);
+    return status;
 }
 
 } // namespace qvr

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.hpp"
+#include "cli/cache_use.hpp"
 #include "cli/command_table.hpp"
 #include "cli/dat_options.hpp"
 #include "cli/scan_dats.hpp"
@@ -30,6 +31,7 @@ struct ScanArgs {
     bool json = false;
     bool rename = false;
     bool help = false;
+    bool no_cache = false;
     unsigned jobs = 0; // 0: the machine's cores
     std::vector<std::string> paths;
     DatChoice dats;
@@ -46,15 +48,17 @@ unsigned parse_jobs(std::string_view value)
 }
 
 // The table's order is the index parse_command_args gives back.
-constexpr std::array<CommandOption, 5> scan_options = {{
+constexpr std::array<CommandOption, 6> scan_options = {{
     {.name = "jobs", .short_name = 'j', .value = "a number"},
     {.name = "rename"},
+    {.name = "no-cache"},
     dat_option,
     verify_option,
     fixdat_option,
 }};
 constexpr std::size_t jobs_option = 0;
 constexpr std::size_t rename_option = 1;
+constexpr std::size_t no_cache_option = 2;
 
 ScanArgs parse_scan_args(std::span<const std::string_view> args)
 {
@@ -67,6 +71,8 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
             parsed.jobs = parse_jobs(value);
         else if (index == rename_option)
             parsed.rename = true;
+        else if (index == no_cache_option)
+            parsed.no_cache = true;
         else
             take_dat_option(scan_options[index], value, parsed.dats);
     }
@@ -78,9 +84,9 @@ ScanArgs parse_scan_args(std::span<const std::string_view> args)
 
 // Progress only where someone watches it: standard error a terminal. The
 // line is off the terminal once the scan is done, or once a signal ends it.
-ScanReport scan_with_progress(const ScanArgs& args)
+ScanReport scan_with_progress(const ScanArgs& args, cache::CachedReader* cache)
 {
-    ScanOptions options{.jobs = args.jobs, .rename = args.rename};
+    ScanOptions options{.jobs = args.jobs, .rename = args.rename, .progress = nullptr, .cache = cache};
     if (!system::standard_error_is_terminal())
         return scan_collection(args.paths, options);
     ProgressTerminal terminal;
@@ -104,7 +110,11 @@ system::ExitStatus run_scan(const CommandContext& context)
     if (!args.dats.files.empty() || args.dats.verify)
         return scan_with_dats({args.json, args.rename, args.jobs, args.paths, args.dats}, context);
 
-    const ScanReport report = scan_with_progress(args);
+    CacheUse cache(!args.no_cache);
+    const ScanReport report = scan_with_progress(args, cache.reader());
+    // With --json, standard error is kept for usage errors and failed
+    // writes: what the cache had to say is left out there.
+    cache.finish(args.json ? nullptr : &context.err);
 
     if (args.json)
         context.out.line(json_text(scan_report_json(report)));

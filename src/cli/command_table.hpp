@@ -7,6 +7,10 @@
 #include "reports/output.hpp"
 #include "system/exit_status.hpp"
 
+namespace qvr::cache {
+class CachedReader;
+}
+
 namespace qvr {
 
 // What a command runs with: its own arguments (after its name), and where
@@ -37,7 +41,8 @@ system::ExitStatus run_list(const CommandContext& context);
 system::ExitStatus run_scan(const CommandContext& context);
 
 // What identify does once its arguments are read: every file reported, in
-// order, whatever the ones before it were.
-system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err);
+// order, whatever the ones before it were; through the cache when one is given.
+system::ExitStatus identify_files(std::span<const std::string_view> files, bool json, Output& out, Output& err,
+                                  cache::CachedReader* cache = nullptr);
 
 } // namespace qvr

@@ -81,6 +81,9 @@ std::string usage_text()
               "SHA-1 and SHA-256 against the DATs");
     add_entry(text, "  --fixdat FILE",
               "scan: write a DAT of the games missing or incomplete in the DATs to FILE, which must not exist");
+    add_entry(text, "  --no-cache",
+              "identify, scan: read every file, and neither read nor write the cache of what earlier runs "
+              "learned");
     add_entry(text, "  --", "ends the options: what follows is an operand");
     add_entry(text, "  -h, --help", "this text, and nothing else");
     add_entry(text, "  -V, --version", "the program's name and version");

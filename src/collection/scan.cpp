@@ -9,13 +9,28 @@
 namespace qvr {
 
 ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
-                      std::atomic<std::uint64_t>& bytes_read, const std::optional<images::DigestRequest>& digests)
+                      std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache,
+                      const std::optional<images::DigestRequest>& digests)
 {
     const std::string_view path = files[index];
     const ListedFile& listed = files.listed(index);
-    images::FileReport report = listed.read_as == ReadAs::named
-                                    ? images::identify_file(path, work, digests)
-                                    : images::identify_regular_file(path, listed.size, work, digests);
+    const bool named = listed.read_as == ReadAs::named;
+    images::FileReport report;
+    if (cache == nullptr || digests) {
+        // The cache keeps no digests: a file read for them is read again.
+        report = named ? images::identify_file(path, work, digests)
+                       : images::identify_regular_file(path, listed.size, work, digests);
+    } else if (listed.stamped) {
+        // The walk's stat is the stamp: a file unchanged since is not examined again.
+        const cache::FileStamp seen{.device = listed.device,
+                                    .inode = listed.inode,
+                                    .size = listed.size,
+                                    .modified = listed.modified,
+                                    .changed = listed.changed};
+        report = cache->identify(path, cache::ReadKind::regular, listed.size, work, &seen);
+    } else {
+        report = cache->identify(path, named ? cache::ReadKind::any : cache::ReadKind::regular, listed.size, work);
+    }
     bytes_read += report.bytes_read;
     switch (report.outcome) {
     case images::FileOutcome::not_image:
@@ -41,11 +56,13 @@ ReadCollection read_collection(std::span<const std::string> paths, const ScanOpt
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
     auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files, index, *buffer, bytes_read, options.digests);
+        return scan_file(walk.files, index, *buffer, bytes_read, options.cache, options.digests);
     };
     std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
     if (options.progress != nullptr)
         options.progress->finish();
+    if (options.cache != nullptr)
+        options.cache->flush();
     return {std::move(walk), std::move(files)};
 }
 

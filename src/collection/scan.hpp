@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cache/cached_read.hpp"
 #include "collection/progress.hpp"
 #include "collection/scan_report.hpp"
 #include "collection/walk.hpp"
@@ -18,22 +19,24 @@
 namespace qvr {
 
 struct ScanOptions {
-    unsigned jobs = 0;                // 0: the machine's cores
-    bool rename = false;              // give renamed archives their zip names back
-    ProgressLine* progress = nullptr; // null: no progress (standard error is no terminal)
+    unsigned jobs = 0;                    // 0: the machine's cores
+    bool rename = false;                  // give renamed archives their zip names back
+    ProgressLine* progress = nullptr;     // null: no progress (standard error is no terminal)
+    cache::CachedReader* cache = nullptr; // null: every file read, nothing kept
     // The digests each image is read for (catalogues from DAT files, or
-    // checking archives whole); nullopt: none.
+    // checking archives whole); nullopt: none. Files read for them are read
+    // past the cache.
     std::optional<images::DigestRequest> digests{};
     // The progress line counts the bytes read of the files' whole size:
     // for a request that reads every file whole.
     bool count_bytes_to_read = false;
 };
 
-// The walk's file at index, read in the worker's buffer and held to what
-// the walk saw of it; what it read is added to bytes_read for the progress
-// line.
+// The walk's file at index, read in the worker's buffer unless the cache
+// holds it, and held to what the walk saw of it; what it read is added to
+// bytes_read for the progress line.
 ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
-                      std::atomic<std::uint64_t>& bytes_read,
+                      std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache = nullptr,
                       const std::optional<images::DigestRequest>& digests = std::nullopt);
 
 // The walk and every file of it read, in walk order, with the progress line.

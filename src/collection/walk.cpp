@@ -88,7 +88,7 @@ private:
         else if (info.kind == EntryKind::folder)
             walk_folder(path);
         else if (info.kind == EntryKind::file)
-            add_file(path, info.id, {info.size, ReadAs::regular});
+            add_file(path, info.id, listed_regular(info.id, info.size, info.times));
         else
             add_file(path, info.id, {0, ReadAs::named});
     }
@@ -114,7 +114,7 @@ private:
             const FolderEntry& entry = top.entries[top.next++];
             std::string path = join_path(top.path, entry.name);
             if (entry.kind == EntryKind::file)
-                add_file(path, entry.id, {entry.size, ReadAs::regular});
+                add_file(path, entry.id, listed_regular(entry.id, entry.size, entry.times));
             else if (entry.kind == EntryKind::folder)
                 enter(stack, std::move(path), false); // may move `top`
         }
@@ -134,6 +134,17 @@ private:
         std::sort(listing.entries.begin(), listing.entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         stack.push_back({std::move(path), std::move(listing.entries)});
+    }
+
+    static ListedFile listed_regular(const FileId& id, std::uint64_t size, const FileTimes& times)
+    {
+        return {.size = size,
+                .read_as = ReadAs::regular,
+                .stamped = times.known,
+                .device = id.device,
+                .inode = id.inode,
+                .modified = times.modified,
+                .changed = times.changed};
     }
 
     void add_file(const std::string& path, const FileId& id, ListedFile facts)

@@ -25,6 +25,13 @@ enum class ReadAs {
 struct ListedFile {
     std::uint64_t size = 0; // bytes; 0 for a named stream
     ReadAs read_as = ReadAs::regular;
+    // The rest of the walk's stat, where the platform's walk keeps it: what
+    // the cache holds the file to, so it need not examine it again.
+    bool stamped = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
 };
 
 // Paths kept as raw bytes in one buffer rather than a string each, so that

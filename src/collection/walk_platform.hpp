@@ -14,6 +14,14 @@ enum class EntryKind {
     other,  // a symbolic link under a folder, a FIFO, socket or device
 };
 
+// A regular file's times as its stat gave them, in nanoseconds since 1970,
+// so the cache need not ask again; known is false where the walk has none.
+struct FileTimes {
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool known = false;
+};
+
 // Tells one file from another, whatever name reaches it.
 struct FileId {
     std::uint64_t device = 0;
@@ -25,7 +33,8 @@ struct PathInfo {
     EntryKind kind = EntryKind::other;
     FileId id;
     std::uint64_t size = 0; // a regular file's, in bytes
-    std::string error;      // empty when the path could be examined
+    FileTimes times;
+    std::string error; // empty when the path could be examined
 };
 
 struct FolderEntry {
@@ -33,6 +42,7 @@ struct FolderEntry {
     EntryKind kind;
     FileId id;
     std::uint64_t size = 0; // a regular file's, in bytes
+    FileTimes times{};
 };
 
 struct FolderListing {

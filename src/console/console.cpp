@@ -67,7 +67,8 @@ std::int32_t to_number(std::string_view token)
 
 Console::Console(Device& device)
     : device_(device), model_(device.shows_screen()), transcript_(device.takes_transcript()),
-      decoder_(device.input_timing()), whole_keys_(device.gives_keys()), transcript_out_(device)
+      decoder_(device.input_timing()), whole_keys_(device.gives_keys()), editor_(model_ ? &screen_ : nullptr),
+      transcript_out_(device)
 {
 }
 
@@ -193,81 +194,43 @@ void Console::ctrl_break(EndReason reason)
     throw ProgramEnd{reason, 0};
 }
 
-void Console::echo(char32_t ch)
-{
-    line_.push_back(ch);
-    if (model_)
-        screen_.put(ch);
-}
-
 void Console::take_printable()
 {
     const char* run = inbuf_.data() + inpos_;
     const std::size_t n = decoder_.take_printable(std::string_view(run, inbuf_.size() - inpos_));
     inpos_ += n;
-    // Past the longest line the keys are taken and dropped, as echo's caller does.
-    const std::size_t echoed = std::min(n, max_line_chars - line_.size());
-    for (std::size_t i = 0; i < echoed; ++i)
-        echo(static_cast<unsigned char>(run[i]));
-}
-
-void Console::unecho()
-{
-    line_.pop_back();
-    if (model_)
-        screen_.backspace();
+    editor_.type(std::string_view(run, n));
 }
 
 void Console::encode_line()
 {
     char* const start = pending_.data();
     char* end = start;
-    for (char32_t ch : line_)
+    for (char32_t ch : editor_.line())
         end = utf8::encode(ch, end);
     pending_.resize(static_cast<std::size_t>(end - start));
 }
 
 void Console::edit_line()
 {
-    line_.clear();
+    editor_.start();
     for (;;) {
         if (queued_next_ == queued_count_ && inpos_ < inbuf_.size())
             take_printable();
         const Key key = next_key();
-        switch (key.kind) {
-        case KeyKind::character:
-            if (line_.size() < max_line_chars)
-                echo(key.ch);
-            break;
-        case KeyKind::backspace:
-            if (!line_.empty())
-                unecho();
-            break;
-        case KeyKind::clear_line:
-            while (!line_.empty())
-                unecho();
-            break;
-        case KeyKind::copy_char:
-            if (line_.size() < previous_.size() && line_.size() < max_line_chars)
-                echo(previous_[line_.size()]);
-            break;
-        case KeyKind::copy_rest:
-            while (line_.size() < previous_.size() && line_.size() < max_line_chars)
-                echo(previous_[line_.size()]);
-            break;
-        case KeyKind::enter:
+        if (key.kind == KeyKind::enter) {
             // One conversion serves the transcript and the reads.
             encode_line();
             if (model_)
                 screen_.endline();
             if (transcript_)
                 transcript_out_.line(pending_.view());
-            previous_.assign(line_);
+            editor_.commit();
             return;
-        case KeyKind::ctrl_break: ctrl_break(EndReason::ctrl_break_key);
-        case KeyKind::none:
-        case KeyKind::ignored: break;
         }
+        if (key.kind == KeyKind::ctrl_break)
+            ctrl_break(EndReason::ctrl_break_key);
+        editor_.edit(key);
     }
 }
 

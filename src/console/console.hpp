@@ -11,6 +11,7 @@
 #include "console/fixed_screen.hpp"
 #include "console/fixed_text.hpp"
 #include "console/keys.hpp"
+#include "console/line_editor.hpp"
 #include "console/program_end.hpp"
 #include "console/screen.hpp"
 #include "console/transcript.hpp"
@@ -20,8 +21,11 @@ namespace qvr {
 class Console {
 public:
     explicit Console(Device& device);
+    // The line editor echoes on this console's own screen model.
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    ~Console() = default;
 
-    // Screen operations.
     void clear();
     void move(int col, int row);
     // Inline, so that a call goes straight to the model or the transcript:
@@ -74,14 +78,12 @@ private:
     void draw(std::string_view text);
     void draw_line_end();
     void draw_line(std::string_view text);
-    // Edits line_ until Enter, then leaves its UTF-8 text in pending_.
+    // Edits a line until Enter, then leaves its UTF-8 text in pending_.
     void edit_line();
-    void echo(char32_t ch);
     // Takes the printable ASCII bytes next in the input as typed characters,
     // a run at a time rather than a key each.
     void take_printable();
-    void unecho();
-    // pending_ becomes the UTF-8 text of line_.
+    // pending_ becomes the UTF-8 text of the line typed.
     void encode_line();
     Key next_key();
     // Acts on how a wait for input ended: returns for input or a timeout,
@@ -109,12 +111,9 @@ private:
     int queued_count_ = 0;
     int queued_next_ = 0;
 
-    static constexpr std::size_t max_line_chars = 126;
-    using TypedLine = FixedText<char32_t, max_line_chars>;
-    TypedLine line_;     // the line being edited
-    TypedLine previous_; // the last line completed with Enter
+    LineEditor editor_;
     // UTF-8 text of the pending line: up to four bytes a character.
-    FixedText<char, max_line_chars * 4> pending_;
+    FixedText<char, LineEditor::max_chars * 4> pending_;
     Transcript transcript_out_;
     std::size_t pending_pos_ = 0;
     bool has_pending_ = false;

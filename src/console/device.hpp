@@ -27,7 +27,7 @@ public:
 
     // Called before every wait for input and once more when the program
     // ends: brings what the user sees up to date with the screen model.
-    virtual void present(const Screen& screen) = 0;
+    virtual void present(Screen& screen) = 0;
     // Waits for input bytes, at most timeout_ms milliseconds (-1: no limit).
     virtual WaitResult wait(std::string& bytes, int timeout_ms) = 0;
     // A keyboard that gives whole keys (a console's key events) rather than

@@ -19,7 +19,7 @@ public:
 
     // Before every wait for input and once at the end: what brings the
     // output up to date with the screen model.
-    virtual void present(const Screen& screen, std::string& out) = 0;
+    virtual void present(Screen& screen, std::string& out) = 0;
     // A piece of the plain transcript (see Device::on_transcript).
     virtual void on_transcript(std::string_view text, std::string& out) = 0;
     // The window now has this size.
@@ -31,7 +31,7 @@ public:
 // Draws the screen model on a terminal and ignores the transcript.
 class PaintedDisplay final : public Display {
 public:
-    void present(const Screen& screen, std::string& out) override { painter_.paint(screen, out); }
+    void present(Screen& screen, std::string& out) override { painter_.paint(screen, out); }
     void on_transcript(std::string_view, std::string&) override {}
     void resize(int cols, int rows) override { painter_.resize(cols, rows); }
     // Keeps the shell's prompt off the program's last line.
@@ -49,7 +49,7 @@ private:
 // text, a line feed for each line end. The screen model is not drawn.
 class TranscriptDisplay final : public Display {
 public:
-    void present(const Screen&, std::string&) override {}
+    void present(Screen&, std::string&) override {}
     void on_transcript(std::string_view text, std::string& out) override { out += text; }
     void resize(int, int) override {}
     void finish(bool, const Screen&, std::string&) override {}

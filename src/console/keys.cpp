@@ -75,8 +75,8 @@ int KeyDecoder::push(unsigned char byte, Key out[2])
             return ground(byte, out);
         }
         code_ = (code_ << 6) | (byte & 0x3F);
-        low_ = 0x80;
-        high_ = 0xBF;
+        low_ = continuation_low;
+        high_ = continuation_high;
         if (--needed_ > 0)
             return 0;
         state_ = State::ground;
@@ -117,8 +117,8 @@ int KeyDecoder::ground(unsigned char byte, Key out[2])
     // A UTF-8 lead byte sets how many continuation bytes follow and the range
     // of the first, which rules out overlong forms, surrogates and values
     // beyond U+10FFFF.
-    low_ = 0x80;
-    high_ = 0xBF;
+    low_ = continuation_low;
+    high_ = continuation_high;
     if (byte >= 0xC2 && byte <= 0xDF) {
         needed_ = 1;
         code_ = byte & 0x1F;

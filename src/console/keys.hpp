@@ -78,8 +78,12 @@ private:
     State state_ = State::ground;
     bool after_cr_ = false;
     char32_t code_ = 0;
-    int needed_ = 0;                         // continuation bytes still to come
-    unsigned char low_ = 0x80, high_ = 0xBF; // range of the next continuation byte
+    // The range of a continuation byte, narrowed for some first ones.
+    static constexpr unsigned char continuation_low = 0x80;
+    static constexpr unsigned char continuation_high = 0xBF;
+    int needed_ = 0; // continuation bytes still to come
+    unsigned char low_ = continuation_low;
+    unsigned char high_ = continuation_high; // range of the next continuation byte
 };
 
 } // namespace qvr

@@ -2,17 +2,18 @@
 // Brings a terminal from what it shows to what the screen model holds, with
 // as few bytes as it can: changed cells only, an erase to the end of a line
 // where that is shorter, one clear sequence where that is shorter, and the
-// cursor placed where the model has it.
+// cursor placed where the model has it. Here is the choice among those
+// ways; row_drawing.hpp draws a row, terminal_bytes.hpp writes the bytes.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "console/row_drawing.hpp"
 #include "console/screen.hpp"
+#include "console/shown_rows.hpp"
 
 namespace qvr {
-
-struct PlainRow;
 
 class Painter {
 public:
@@ -23,27 +24,12 @@ public:
     // the cursor.
     void resize(int cols, int rows);
     // Appends the bytes that update the terminal to out.
-    void paint(const Screen& screen, std::string& out);
+    void paint(Screen& screen, std::string& out);
 
-    int top() const { return top_; }
-    int left() const { return left_; }
+    int top() const { return drawing_.view.top; }
+    int left() const { return drawing_.view.left; }
 
 private:
-    using Grid = std::array<std::array<char32_t, screen_cols>, screen_rows>;
-    struct Cursor {
-        int row = 0;
-        int col = 0;
-        bool known = false;
-    };
-    struct State {
-        Grid shown;
-        // Every cell of a row from this column on is blank.
-        std::array<std::uint8_t, screen_rows> used{};
-        // The cells of a row that are not blank.
-        std::array<std::uint8_t, screen_rows> ink{};
-        Cursor cursor;
-    };
-
     // Which rows a draw looks at: all of them, or those whose version
     // changed since the last paint; of those, only one when only is >= 0.
     struct Rows {
@@ -57,78 +43,39 @@ private:
         int first = 0;
         std::size_t from = 0; // the bytes in by_change_
         std::size_t to = 0;
-        Cursor exit;
+        TerminalCursor exit;
     };
     enum class Shares { none, record };
-    struct FirstMove {
-        char* end = nullptr;
-        int col = 0;
-    };
-    // What a draw on a blank row wrote: its bytes' end, and the row's
-    // extent and cells not blank once drawn.
-    struct BlankRowDrawn {
-        char* end = nullptr;
-        int used = 0;
-        int ink = 0;
-    };
 
-    // Makes the state what a terminal shows right after the clear sequence.
-    static void clear(State& state);
-    static void blank_row(State& state, int r);
     // The cells of the rows in view that are not blank.
-    std::size_t ink(const State& state) const;
+    std::size_t ink(const ShownRows& state) const;
     void follow_cursor(const Screen& screen);
-    Rows rows_to_draw(const Screen& screen) const;
-    void draw(const Screen& screen, State& state, Rows rows, std::string& out, Shares shares);
+    Rows rows_to_draw(Screen& screen) const;
+    void draw(Screen& screen, ShownRows& state, Rows rows, std::string& out, Shares shares);
     // The bytes that draw the view on a cleared terminal, after the clear,
     // given up between rows once out holds more than budget bytes. Only
     // the bytes and the cursor are kept: once drawn by change, the state
     // shows the model's cells already. used learns each row's extent as a
     // draw on a blank row leaves it.
-    void draw_afresh(const Screen& screen, Cursor& cur, std::array<std::uint8_t, screen_rows>& used, std::string& out,
+    void draw_afresh(Screen& screen, TerminalCursor& cur, std::array<std::uint8_t, screen_rows>& used, std::string& out,
                      std::size_t budget) const;
     // A typed key echoed where the terminal's cursor stands, without the
     // bookkeeping of a frame; false where that does not apply.
-    bool paint_typed_key(const Screen& screen, std::string& out);
+    bool paint_typed_key(Screen& screen, std::string& out);
     // The one row that changed since the last paint (a typed key, or the
     // menu shown again), without the bookkeeping of a whole frame.
-    void draw_changed_row(const Screen& screen, State& state, int r, std::string& out) const;
-    // draw_row for a row whose only change since the last paint lies in
-    // cell c.
-    char* draw_cell(const char32_t* model, State& state, int r, int c, char* p) const;
-    // Writes at p the bytes that bring row r of the state to the model's
-    // cells and returns their end; first_move learns where the first cursor
-    // move ended.
-    char* draw_row(const char32_t* model, int model_used, State& state, int r, char* p, FirstMove* first_move) const;
-    // draw_row for a row that differs from what the state shows, cells up
-    // to model_end.
-    char* draw_changes(const char32_t* model, int model_end, State& state, int r, char* p, FirstMove* first_move) const;
-    // draw_row for a model row that is blank where the state's is not.
-    char* erase_row(State& state, int r, char* p, const char32_t* model) const;
-    // draw_row for a row the state shows blank: the model's cells up to
-    // model_end, drawn without comparing.
-    char* draw_on_blank(const char32_t* model, int model_end, State& state, int r, char* p,
-                        FirstMove* first_move) const;
-    // The bytes of draw_on_blank alone, the cells left to the caller.
-    BlankRowDrawn write_on_blank(const char32_t* model, int model_end, Cursor& cur, int r, char* p,
-                                 FirstMove* first_move) const;
-    // write_on_blank for a row of plain ASCII read whole.
-    BlankRowDrawn write_plain_on_blank(const PlainRow& row, const char32_t* model, int model_end, Cursor& cur, int r,
-                                       char* p, FirstMove* first_move) const;
-    // Writes at p the bytes that take the cursor to row, col (rewriting a
-    // small gap of the row's cells where that is shorter) and returns the
-    // end of what it wrote.
-    char* move_to(char* p, Cursor& cur, const char32_t* row_cells, int row, int col) const;
+    void draw_changed_row(Screen& screen, ShownRows& state, int r, std::string& out) const;
+    // After a clear of the model: the shorter of changing what the
+    // terminal shows and drawing it afresh. Both are parts of paint(),
+    // inline there.
+    inline void paint_after_clear(Screen& screen, Rows rows, std::string& out);
+    // Records the rows a paint brought up to date.
+    inline void painted(Screen& screen, Rows rows);
 
-    int term_cols_ = screen_cols;
-    int term_rows_ = screen_rows;
-    int view_cols_ = screen_cols; // cells of the model the terminal can show
-    int view_rows_ = screen_rows;
-    int top_ = 0; // the first model row and column shown
-    int left_ = 0;
+    RowDrawing drawing_; // and the view it draws in
     bool valid_ = false;
     // What the terminal shows.
-    State shown_; // blanked by the constructor, not zeroed first
+    ShownRows shown_; // blanked by the constructor, not zeroed first
     std::string by_change_;
     std::string by_clear_;
     std::array<RowShare, screen_rows> shares_{};

@@ -28,8 +28,8 @@ struct PlainRow {
 std::size_t copy_plain_text(const char* bytes, std::size_t count, char32_t* cells, bool& changed);
 std::size_t copy_plain_text_portable(const char* bytes, std::size_t count, char32_t* cells, bool& changed);
 
-// Blanks count cells, at most a row's, by one copy of a blank row: a loop
-// over the cells costs several instructions each.
+// Blanks count cells, at most a row's, by one copy of a blank row, which
+// moves whole words where a loop would store each cell.
 void blank_run(char32_t* cells, std::size_t count);
 
 // Reads the screen_cols cells at cells.
@@ -49,8 +49,8 @@ inline int highest_bit(CellMask mask)
     return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(mask));
 }
 
-// Counted in the word itself: without an instruction for it (the x86-64
-// baseline has none) the library's count costs three times as much.
+// Counted in the word itself: the x86-64 baseline has no instruction for
+// it, and the library's portable count takes a longer way.
 inline int bit_count(std::uint64_t bits)
 {
     bits -= (bits >> 1) & 0x5555555555555555u;

@@ -78,7 +78,7 @@ void Screen::show(const FixedScreen& fixed)
     changed_rows_ = 0;
 }
 
-void Screen::settle_rows() const
+void Screen::settle_rows()
 {
     for (int r = 0; r < rows_used_; ++r) {
         if (stale(r))
@@ -86,7 +86,7 @@ void Screen::settle_rows() const
     }
 }
 
-void Screen::settle_row(int row) const
+void Screen::settle_row(int row)
 {
     stale_ &= ~bit(row);
     const std::uint8_t kept = kept_[row];
@@ -115,13 +115,13 @@ void Screen::wrote(int start, int end, bool changed)
         kept_[row_] = static_cast<std::uint8_t>(end);
 }
 
-void Screen::touch_all() const
+void Screen::touch_all()
 {
     changed_rows_ = all_rows;
     for (auto& version : versions_)
-        version = ++tick_;
-    last_row_ = -1;
-    last_row_since_ = tick_;
+        version = ++last_.tick;
+    last_.row = -1;
+    last_.row_since = last_.tick;
 }
 
 void Screen::move(int col, int row)
@@ -203,7 +203,7 @@ void Screen::scroll()
     touch_all();
 }
 
-std::string Screen::text(int row) const
+std::string Screen::text(int row)
 {
     settle();
     const auto& cells = cells_[row];

@@ -23,6 +23,19 @@ inline constexpr auto blank_cells = [] {
 
 class FixedScreen;
 
+struct ScreenChange {
+    // The version of the last change to any row. Since tick was row_since,
+    // every change has been to row alone (-1: the last change was to every
+    // row), so a painter that saw the screen at a tick in between need look
+    // at that row only.
+    std::uint32_t tick = 0;
+    int row = -1;
+    std::uint32_t row_since = 0;
+    // The columns [first, end) of row that the change that made tick lay in.
+    int first = 0;
+    int end = 0;
+};
+
 class Screen {
 public:
     Screen();
@@ -48,14 +61,15 @@ public:
     // when it stands in column 1) and blanks that cell.
     void backspace();
 
-    // Zero-based accessors. Each first finishes a pending clear.
-    char32_t at(int col, int row) const
+    // Zero-based accessors. Those that read the rows first finish a
+    // pending clear, which is why they are not const.
+    char32_t at(int col, int row)
     {
         settle();
         return cells_[row][col];
     }
     // A whole row, for comparing it at once.
-    const std::array<char32_t, screen_cols>& cells(int row) const
+    const std::array<char32_t, screen_cols>& cells(int row)
     {
         settle();
         return cells_[row];
@@ -63,54 +77,34 @@ public:
     int col() const { return col_; }
     int row() const { return row_; }
     // A row as UTF-8 without its trailing blanks.
-    std::string text(int row) const;
+    std::string text(int row);
 
     // Changes whenever a cell of the row changes, so that a painter can skip
     // rows it has already drawn.
-    std::uint32_t version(int row) const
+    std::uint32_t version(int row)
     {
         settle();
         return versions_[row];
     }
     // Every cell of the row from this column on is blank.
-    int used(int row) const
+    int used(int row)
     {
         settle();
         return used_[row];
     }
     // Changes on every clear.
     std::uint32_t clears() const { return clears_; }
-    // The version of the last change to any row. Since tick() was
-    // last_row_since(), every change has been to last_row() alone (-1: the
-    // last change was to every row), so a painter that saw the screen at a
-    // tick in between need look at that row only.
-    std::uint32_t tick() const
+    // The last change to the screen, read at once by a painter.
+    const ScreenChange& last_change()
     {
         settle();
-        return tick_;
-    }
-    int last_row() const
-    {
-        settle();
-        return last_row_;
-    }
-    std::uint32_t last_row_since() const
-    {
-        settle();
-        return last_row_since_;
-    }
-    // The columns [first, second) of last_row() that the last change
-    // (the one that made tick()) lay in.
-    std::pair<int, int> last_span() const
-    {
-        settle();
-        return {span_first_, span_end_};
+        return last_;
     }
 
     // Finishes a pending clear: each cleared row blanks what was not
-    // written again as it was. What the screen holds does not change, only
-    // how it is stored, so this is const.
-    void settle() const
+    // written again as it was, and counts as changed where that blanked
+    // anything.
+    void settle()
     {
         if (stale_ != 0)
             settle_rows();
@@ -124,52 +118,46 @@ private:
     void prepare_write();
     // After the cells of the cursor's row from start up to end were written.
     void wrote(int start, int end, bool changed);
-    void settle_rows() const;
-    void settle_row(int row) const;
+    void settle_rows();
+    void settle_row(int row);
     void scroll();
     // Cells first..end-1 of the row changed.
-    void touch(int row, int first, int end) const
+    void touch(int row, int first, int end)
     {
-        if (row != last_row_) {
-            last_row_ = row;
-            last_row_since_ = tick_;
+        if (row != last_.row) {
+            last_.row = row;
+            last_.row_since = last_.tick;
         }
-        span_first_ = first;
-        span_end_ = end;
+        last_.first = first;
+        last_.end = end;
         changed_rows_ |= bit(row);
-        versions_[row] = ++tick_;
+        versions_[row] = ++last_.tick;
     }
-    void touch_all() const;
+    void touch_all();
     void mark_used(int row, int end)
     {
         used_[row] = std::max<std::uint8_t>(used_[row], static_cast<std::uint8_t>(end));
         rows_used_ = std::max(rows_used_, row + 1);
     }
 
-    // Mutable for settle(): finishing a clear changes how the rows are
-    // stored, not what they hold.
-    mutable std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
+    std::array<std::array<char32_t, screen_cols>, screen_rows> cells_; // blanked by the constructor
     int col_ = 0;
     int row_ = 0;
-    mutable std::array<std::uint32_t, screen_rows> versions_{};
-    mutable std::array<std::uint8_t, screen_rows> used_{};
-    mutable std::uint32_t tick_ = 0;
+    std::array<std::uint32_t, screen_rows> versions_{};
+    std::array<std::uint8_t, screen_rows> used_{};
     std::uint32_t clears_ = 0;
-    mutable int last_row_ = -1;
-    mutable std::uint32_t last_row_since_ = 0;
-    mutable int span_first_ = 0;
-    mutable int span_end_ = 0;
+    ScreenChange last_;
     // Bit r: row r was cleared but still holds its cells as they were, of
     // which the first kept_[r] were written since; the rest is blanked when
     // the row is settled. The cells of a stale row always hold what its
     // version stands for.
-    mutable std::uint32_t stale_ = 0;
+    std::uint32_t stale_ = 0;
     std::array<std::uint8_t, screen_rows> kept_{};
     // Rows below this one are blank.
     int rows_used_ = 0;
     // The fixed screen shown last, and bit r set once row r changed since.
     const FixedScreen* fixed_ = nullptr;
-    mutable std::uint32_t changed_rows_ = 0;
+    std::uint32_t changed_rows_ = 0;
 };
 
 } // namespace qvr

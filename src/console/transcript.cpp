@@ -32,8 +32,8 @@ template <class Word, int words = 1> void copy_ends(char* to, const char* from, 
     std::memcpy(to + n - block, tail, block);
 }
 
-// Most pieces are a few dozen bytes: copied in words here, they cost less
-// than the call to the library's copy.
+// Most pieces are a few dozen bytes: copied in words here, without the
+// call to the library's copy and its choice by length.
 void copy_piece(char* to, const char* from, std::size_t n)
 {
     if (n <= 16) {

@@ -20,8 +20,8 @@ std::uint32_t crc_update(std::uint32_t crc, std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-DigestPass::DigestPass(ByteOrder order, HashChoice hashes)
-    : order_(order), unit_(unit_size(order)), big_endian_hashes_(hashes),
+DigestPass::DigestPass(ByteOrder order, HashChoice hashes, bool with_crc)
+    : order_(order), unit_(unit_size(order)), with_crc_(with_crc), big_endian_hashes_(hashes),
       stored_hashes_(order == ByteOrder::big_endian ? HashChoice{} : hashes),
       block_(order == ByteOrder::big_endian ? 0 : block_size)
 {
@@ -29,7 +29,8 @@ DigestPass::DigestPass(ByteOrder order, HashChoice hashes)
 
 void DigestPass::feed_big_endian(std::span<const std::uint8_t> bytes)
 {
-    big_endian_crc_ = crc_update(big_endian_crc_, bytes);
+    if (with_crc_)
+        big_endian_crc_ = crc_update(big_endian_crc_, bytes);
     big_endian_hashes_.update(bytes);
 }
 
@@ -49,7 +50,8 @@ void DigestPass::feed(std::span<const std::uint8_t> stored)
 
 void DigestPass::feed_turned(std::span<const std::uint8_t> piece)
 {
-    stored_crc_ = crc_update(stored_crc_, piece);
+    if (with_crc_)
+        stored_crc_ = crc_update(stored_crc_, piece);
     stored_hashes_.update(piece);
     // The unit the last piece cut, completed from this one.
     std::size_t done = 0;

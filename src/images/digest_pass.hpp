@@ -11,24 +11,27 @@
 #include <vector>
 
 #include "images/byte_order.hpp"
+#include "images/digest_sink.hpp"
 #include "images/digests.hpp"
 #include "images/strong_hashes.hpp"
 
 namespace qvr::images {
 
-class DigestPass {
+class DigestPass final : public DigestSink {
 public:
-    DigestPass(ByteOrder order, HashChoice hashes);
+    // with_crc false leaves the CRC-32s (and their pass over the bytes) to
+    // another pass: the hashes are then all it gives.
+    DigestPass(ByteOrder order, HashChoice hashes, bool with_crc = true);
 
-    void feed(std::span<const std::uint8_t> stored);
+    void feed(std::span<const std::uint8_t> stored) override;
 
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const override { return size_; }
     // The CRC-32 of the bytes as stored, so far.
     std::uint32_t stored_crc32() const { return order_ == ByteOrder::big_endian ? big_endian_crc_ : stored_crc_; }
 
     // A trailing part of a pair or word stays as stored in the big-endian
     // form, as to_big_endian leaves it. The pass is spent afterwards.
-    ImageDigests finish();
+    ImageDigests finish() override;
 
 private:
     void feed_big_endian(std::span<const std::uint8_t> bytes);
@@ -38,6 +41,7 @@ private:
 
     ByteOrder order_;
     std::size_t unit_; // bytes turned as one: 1, 2 or 4
+    bool with_crc_;
     std::uint64_t size_ = 0;
     std::uint32_t big_endian_crc_ = 0;
     std::uint32_t stored_crc_ = 0;

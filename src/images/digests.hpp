@@ -18,6 +18,9 @@ struct DigestRequest {
     // byte order, size and digests, so that a big-endian zip member needs
     // no more than its first four bytes (its directory gives size and CRC-32).
     bool image_facts = true;
+    // Hash on other cores beside the reading: for one large image at a
+    // time (identify); the scan's workers already fill the cores.
+    bool beside_reading = false;
 
     bool reads_whole() const { return verify || sha256; }
     HashChoice hashes() const { return {.md5 = verify, .sha1 = verify, .sha256 = sha256}; }

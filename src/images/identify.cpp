@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "images/digest_pass.hpp"
+#include "images/digest_sink.hpp"
 #include "images/image_order.hpp"
 #include "images/image_report.hpp"
 #include "images/release_match.hpp"
@@ -54,17 +54,17 @@ void finish_archive(FileReport& report)
 ImageDigests digest_seekable(system::Source& source, std::span<const std::uint8_t> head, std::uint64_t size,
                              ByteOrder order, const DigestRequest& request, std::span<std::uint8_t> buffer)
 {
-    DigestPass pass(order, request.hashes());
-    pass.feed(head);
+    const auto sink = make_digest_sink(order, request);
+    sink->feed(head);
     for (std::uint64_t at = head.size(); at < size;) {
         const auto part = buffer.first(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at)));
         const std::size_t got = source.read_at(at, part);
         if (got == 0)
             throw ArchiveFault(FileOutcome::unreadable, "file changed while read");
-        pass.feed(part.first(got));
+        sink->feed(part.first(got));
         at += got;
     }
-    return pass.finish();
+    return sink->finish();
 }
 
 void identify_seekable(system::Source& source, std::string_view archive_name, WorkBuffer& work,
@@ -99,7 +99,7 @@ void identify_seekable(system::Source& source, std::string_view archive_name, Wo
 
 // A stream's length is known only at its end: count it, up to a bound, and
 // with a pass, digest it on the way.
-std::uint64_t read_to_end(Cursor& cursor, std::uint64_t counted, DigestPass* pass)
+std::uint64_t read_to_end(Cursor& cursor, std::uint64_t counted, DigestSink* sink)
 {
     for (;;) {
         const auto bytes = cursor.peek(SIZE_MAX);
@@ -108,8 +108,8 @@ std::uint64_t read_to_end(Cursor& cursor, std::uint64_t counted, DigestPass* pas
         counted += bytes.size();
         if (counted > largest_stream)
             throw ArchiveFault(FileOutcome::damaged, "larger than any cartridge image");
-        if (pass)
-            pass->feed(bytes);
+        if (sink)
+            sink->feed(bytes);
         cursor.consume(bytes.size());
     }
 }
@@ -144,14 +144,14 @@ void identify_stream(system::Source& source, std::string_view archive_name, Work
         cursor.consume(count);
         length += count;
     }
-    std::optional<DigestPass> pass;
+    std::unique_ptr<DigestSink> sink;
     if (digests) {
-        pass.emplace(order->order, digests->hashes());
-        pass->feed(image.first(length));
+        sink = make_digest_sink(order->order, *digests);
+        sink->feed(image.first(length));
     }
-    const std::uint64_t size = read_to_end(cursor, length, pass ? &*pass : nullptr);
+    const std::uint64_t size = read_to_end(cursor, length, sink.get());
     add_plain_image(report, image.first(length), *order, size, digests,
-                    pass ? std::optional(pass->finish()) : std::nullopt);
+                    sink ? std::optional(sink->finish()) : std::nullopt);
 }
 
 FileReport identify_opened(system::OpenedSource opened, std::string_view path, WorkBuffer& work,

@@ -1,5 +1,7 @@
 #include "images/image_report.hpp"
 
+#include <algorithm>
+
 #include "images/checksum.hpp"
 #include "images/header.hpp"
 #include "images/release_match.hpp"
@@ -20,7 +22,9 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
                     std::string_view archive_name)
 {
     describe_order(report, order, size);
-    to_big_endian(order.order, head);
+    // The header and boot code are read as fields; the checksum turns the
+    // rest of its words as it loads them.
+    to_big_endian(order.order, head.first(std::min(head.size(), boot_code_end)));
 
     if (head.size() >= header_size) {
         HeaderFields header = read_header(head);
@@ -28,7 +32,6 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
         report.game_code = std::move(header.game_code);
         report.version = header.version;
         report.header_crc = header.crc;
-        report.release = release_with_checksum(header.crc);
     }
     if (head.size() >= boot_code_end)
         report.cic = identify_boot_chip(head);
@@ -38,12 +41,20 @@ void describe_image(ImageReport& report, std::span<std::uint8_t> head, ImageOrde
     if (fits && (size < checked_end || head.size() < checked_end)) {
         report.fault = ImageFault::too_short;
     } else if (fits && report.cic) {
-        report.computed_crc = compute_checksum(head, *report.cic);
+        report.computed_crc = compute_checksum(head, *report.cic, order.order);
         report.intact = *report.computed_crc == *report.header_crc;
     }
 
+    match_release(report, archive_name);
+}
+
+void match_release(ImageReport& report, std::string_view archive_name)
+{
+    report.release = report.header_crc ? release_with_checksum(*report.header_crc) : nullptr;
+    report.size_differs = false;
+    report.renamed = false;
     if (report.release) {
-        report.size_differs = size != release_size_bytes(*report.release);
+        report.size_differs = report.size != release_size_bytes(*report.release);
         report.renamed = !archive_name.empty() && !same_name_ignoring_case(archive_name, report.release->zipname);
     }
 }

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "images/digest_pass.hpp"
+#include "images/digest_sink.hpp"
 #include "images/identify.hpp"
 #include "images/image_order.hpp"
 #include "images/image_report.hpp"
@@ -79,17 +79,17 @@ std::uint32_t crc_of(std::span<const std::uint8_t> bytes)
     return static_cast<std::uint32_t>(::crc32_z(0, bytes.data(), bytes.size()));
 }
 
-// The rest of the member after its head, through the pass, stopping as
-// soon as it is longer than limit (whose fault says why).
-void digest_rest(MemberReader& reader, DigestPass& pass, std::span<std::uint8_t> buffer, std::uint64_t limit,
+// The rest of the member after its head, into the sink, stopping as soon
+// as it is longer than limit (whose fault says why).
+void digest_rest(MemberReader& reader, DigestSink& sink, std::span<std::uint8_t> buffer, std::uint64_t limit,
                  const MemberFault& too_long)
 {
     for (;;) {
         const std::size_t got = reader.read(buffer);
         if (got == 0)
             return;
-        pass.feed(buffer.first(got));
-        if (pass.size() > limit)
+        sink.feed(buffer.first(got));
+        if (sink.size() > limit)
             throw too_long;
     }
 }
@@ -150,11 +150,11 @@ std::optional<ImageReport> read_sized_member(MemberReader& reader, const ZipEntr
     if (digests && (start.order->order != ByteOrder::big_endian || !entry_gives_digest)) {
         if (entry.size > largest_stream)
             throw larger_than_any_image();
-        DigestPass pass(start.order->order, digests->hashes());
-        pass.feed(head);
-        digest_rest(reader, pass, context.work.discard(), entry.size, damaged_member("size mismatch"));
-        check_whole_member(entry, pass.size(), pass.stored_crc32());
-        found = pass.finish();
+        const auto sink = make_digest_sink(start.order->order, *digests);
+        sink->feed(head);
+        digest_rest(reader, *sink, context.work.discard(), entry.size, damaged_member("size mismatch"));
+        found = sink->finish();
+        check_whole_member(entry, found->as_stored.size, found->as_stored.crc32);
     } else {
         if (start.to_checked_end && entry.size <= image.size()) {
             if (!ended_within(reader, start, image))
@@ -181,12 +181,13 @@ std::optional<ImageReport> read_unsized_member(MemberReader& reader, ZipEntry& e
     const MemberStart start = read_member_start(reader, image, false);
     const auto head = image.first(start.length);
     if (start.order && context.digests) {
-        DigestPass pass(start.order->order, context.digests->hashes());
-        pass.feed(head);
-        digest_rest(reader, pass, context.work.discard(), largest_stream, larger_than_any_image());
+        const auto sink = make_digest_sink(start.order->order, *context.digests);
+        sink->feed(head);
+        digest_rest(reader, *sink, context.work.discard(), largest_stream, larger_than_any_image());
         read_descriptor(entry);
-        check_whole_member(entry, pass.size(), pass.stored_crc32());
-        return member_report(context, entry, head, *start.order, pass.finish());
+        const ImageDigests found = sink->finish();
+        check_whole_member(entry, found.as_stored.size, found.as_stored.crc32);
+        return member_report(context, entry, head, *start.order, found);
     }
     const bool whole = ended_within(reader, start, image);
     const std::uint64_t produced = reader.finish(context.work.discard(), largest_stream);

@@ -14,7 +14,7 @@ namespace {
 // own clear of the screen leaves nothing behind. It never has input.
 class LineCapture final : public Device {
 public:
-    void present(const Screen&) override {}
+    void present(Screen&) override {}
     WaitResult wait(std::string&, int) override { return WaitResult::end; }
     // The transcript's form feeds are the clears, its line feeds the line
     // ends.

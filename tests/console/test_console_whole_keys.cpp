@@ -20,7 +20,7 @@ Key kind(KeyKind k) { return Key{k, 0}; }
 class KeyDevice final : public qvr::Device {
 public:
     explicit KeyDevice(std::vector<std::vector<Key>> batches) : batches_(std::move(batches)) {}
-    void present(const qvr::Screen&) override {}
+    void present(qvr::Screen&) override {}
     qvr::WaitResult wait(std::string&, int) override
     {
         byte_waits = true;

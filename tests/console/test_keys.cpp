@@ -135,6 +135,11 @@ const Case cases[] = {
      "\x80\xbf"
      "a",
      false, "'97'"},
+    {"C0 is no continuation byte, first or last",
+     "\xc3\xc0\xe2\x82\xc0"
+     "a",
+     false, "'97'"},
+    {"BF is the last continuation byte", "\xc3\xbf\xe2\x82\xbf", false, "'255''8383'"},
     {"overlong forms", "\xc0\xaf\xe0\x80\xaf\xc1\xbf", false, ""},
     {"surrogates", "\xed\xa0\x80", false, ""},
     {"beyond U+10FFFF", "\xf4\x90\x80\x80\xf5\x80", false, ""},

@@ -253,6 +253,21 @@ TEST_F(PainterFixture, EchoAfterAMoveOrAtTheLastColumnStillPlacesTheCursor)
     expect_shows_model();
 }
 
+// A resized terminal may have moved its cursor and lost what it showed (a
+// shell that wrote over it while the program was stopped): the next key is
+// never echoed alone, whatever follows the resize.
+TEST_F(PainterFixture, KeyAfterAResizeRedrawsTheScreen)
+{
+    draw_menu(screen_);
+    paint();
+    screen_.put(U'6');
+    paint();
+    open(80, 25); // a terminal of the same size, blank
+    screen_.put(U'7');
+    paint();
+    expect_shows_model();
+}
+
 } // namespace
 
 namespace {

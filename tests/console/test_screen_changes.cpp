@@ -19,7 +19,7 @@ using qvr::screen_rows;
 
 namespace {
 
-std::array<std::uint32_t, screen_rows> versions(const Screen& screen)
+std::array<std::uint32_t, screen_rows> versions(Screen& screen)
 {
     std::array<std::uint32_t, screen_rows> out{};
     for (int r = 0; r < screen_rows; ++r)
@@ -27,7 +27,7 @@ std::array<std::uint32_t, screen_rows> versions(const Screen& screen)
     return out;
 }
 
-std::array<std::string, screen_rows> texts(const Screen& screen)
+std::array<std::string, screen_rows> texts(Screen& screen)
 {
     std::array<std::string, screen_rows> out;
     for (int r = 0; r < screen_rows; ++r)
@@ -179,7 +179,7 @@ private:
     int row_ = 0;
 };
 
-std::u32string cells_of(const Screen& screen, int r)
+std::u32string cells_of(Screen& screen, int r)
 {
     const auto& row = screen.cells(r);
     return {row.begin(), row.end()};

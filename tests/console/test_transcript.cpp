@@ -17,7 +17,7 @@ constexpr std::size_t hand_over_size = 64 * 1024;
 // Records each piece handed over.
 class PieceDevice final : public qvr::Device {
 public:
-    void present(const qvr::Screen&) override {}
+    void present(qvr::Screen&) override {}
     qvr::WaitResult wait(std::string&, int) override { return qvr::WaitResult::end; }
     void on_transcript(std::string_view text) override { pieces.emplace_back(text); }
     std::vector<std::string> pieces;
@@ -156,7 +156,7 @@ TEST(Transcript, ManyLineEndsWithNoTextBetweenStayBounded)
 class PipeDevice final : public qvr::Device {
 public:
     explicit PipeDevice(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {}
-    void present(const qvr::Screen&) override {}
+    void present(qvr::Screen&) override {}
     qvr::WaitResult wait(std::string& bytes, int) override
     {
         if (next_ == chunks_.size())

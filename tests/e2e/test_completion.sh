@@ -50,6 +50,8 @@ check "--dat" qvrinfo identify --d
 check "--verify" qvrinfo identify a.z64 --v
 check "--dat" qvrinfo scan --d
 check "--fixdat" qvrinfo scan --dat system.dat --f
+check "--no-cache" qvrinfo scan ~/roms --n
+check "--no-cache" qvrinfo identify --n
 
 # Every command of the usage text is completed.
 commands=$("$BIN" --help | sed -n 's/^ *or: *qvrinfo \([a-z]*\) .*/\1/p')

@@ -232,6 +232,8 @@ assert [(f["file"], f["renamed"]) for f in found] == [("-", None)], found
 ' || fail "scan --json -"
 
 # --- Progress: drawn on a terminal and cleared; absent through a pipe --
+# Without the cache: a scan of the same links again would come from it, too
+# fast for a progress line.
 SLOW=$E2E_DIR/slow
 mkdir "$SLOW"
 python3 - "$SLOW" "$W/whole.zip" <<'PY'
@@ -241,12 +243,12 @@ for i in range(1, 2500): # links: one archive read 2,500 times, over a second
     os.link(os.path.join(sys.argv[1], "0.zip"), os.path.join(sys.argv[1], "%d.zip" % i))
 PY
 # Through a pipe: not a byte on standard error.
-"$QVR_BIN" scan --jobs 1 "$SLOW" 2>&1 >/dev/null | cat >"$E2E_DIR/piped"
+"$QVR_BIN" scan --no-cache --jobs 1 "$SLOW" 2>&1 >/dev/null | cat >"$E2E_DIR/piped"
 [ -s "$E2E_DIR/piped" ] && fail "progress through a pipe: $(head -c 200 "$E2E_DIR/piped" | cat -A)"
 
 cat >"$E2E_DIR/progress.sh" <<RUN
 while [ ! -e "$E2E_DIR/go" ]; do sleep 0.05; done
-"$QVR_BIN" scan --jobs 1 "$SLOW" >"$E2E_DIR/slow-out"
+"$QVR_BIN" scan --no-cache --jobs 1 "$SLOW" >"$E2E_DIR/slow-out"
 echo \$? >"$E2E_DIR/rc"
 exec sleep 120
 RUN

@@ -6,6 +6,7 @@
 #include "digest_checks.hpp"
 #include "images/digest_pass.hpp"
 #include "images/identify.hpp"
+#include "images/parallel_digest.hpp"
 #include "support/identify_helpers.hpp"
 
 namespace qvr::test {
@@ -61,6 +62,59 @@ TEST(DigestPass, PiecesOfAnyLengthGiveBothFormsDigests)
             }
         }
     }
+}
+
+TEST(DigestPass, HashesOnOtherCoresGiveTheSameDigests)
+{
+    ImageRecipe recipe;
+    recipe.size = 3 * checked_end + 6; // the ring goes round many times
+    for (Order order : every_order) {
+        recipe.order = order;
+        const Bytes stored = build_image(recipe);
+        for (std::size_t piece : {std::size_t{7}, std::size_t{65536}, std::size_t{1000003}}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(order) << " piece " << piece);
+            for (const images::HashChoice hashes :
+                 {images::HashChoice{}, images::HashChoice{.md5 = true, .sha1 = true}, all_hashes}) {
+                images::ParallelDigestPass pass(reader_order(order), hashes);
+                for (std::size_t at = 0; at < stored.size(); at += piece)
+                    pass.feed(std::span(stored).subspan(at, std::min(piece, stored.size() - at)));
+                EXPECT_EQ(pass.size(), stored.size());
+                const images::ImageDigests digests = pass.finish();
+                EXPECT_EQ(shown(digests.big_endian), shown(digest_of(big_endian_form(stored, order), hashes)));
+                EXPECT_EQ(shown(digests.as_stored), shown(digest_of(stored, hashes)));
+            }
+        }
+    }
+    // Given up half-way, as a reader that finds a fault does: the threads
+    // are stopped and joined.
+    images::ParallelDigestPass abandoned(images::ByteOrder::big_endian, all_hashes);
+    abandoned.feed(long_image(Order::big_endian));
+}
+
+TEST(ImageDigests, HashesBesideTheReadingGiveWhatTheReadersThreadGives)
+{
+    const DigestRequest beside{.verify = true, .sha256 = true, .beside_reading = true};
+    for (Order order : every_order) {
+        const Bytes stored = long_image(order);
+        const Bytes zip = build_zip({{.name = "m.bin", .data = stored}});
+        for (Mode mode : {Mode::seekable, Mode::stream}) {
+            for (const Bytes* input : {&stored, &zip}) {
+                SCOPED_TRACE(::testing::Message() << static_cast<int>(order) << " mode " << static_cast<int>(mode)
+                                                  << (input == &zip ? " zipped" : " bare"));
+                expect_digests(only_image(identify_bytes(*input, "a.zip", mode, 4096, beside)), stored, order,
+                               all_hashes);
+            }
+        }
+    }
+    const Bytes big = long_image(Order::big_endian);
+    const auto report = identify_bytes(build_zip({{.name = "m.z64", .data = big, .declared_crc = 1}}), "a.zip",
+                                       Mode::seekable, SIZE_MAX, beside);
+    ASSERT_EQ(report.images.size(), 1u);
+    EXPECT_EQ(report.images[0].fault, ImageFault::crc_mismatch);
+    const auto too_long = identify_bytes(build_zip({{.name = "m.z64", .data = big, .declared_size = big.size() - 4}}),
+                                         "a.zip", Mode::seekable, SIZE_MAX, beside);
+    ASSERT_EQ(too_long.images.size(), 1u);
+    EXPECT_EQ(too_long.images[0].error, "damaged archive: size mismatch");
 }
 
 TEST(ImageDigests, BareImageInEveryOrderGivesBothForms)

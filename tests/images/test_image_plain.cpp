@@ -60,18 +60,22 @@ TEST(PlainImage, EachBootChipIsFoundAndItsChecksumMatchesTheIndependentOne)
         {6105, BootChip::c6105},
         {6106, BootChip::c6106},
     }};
+    // Every order too: the checksum turns each word as it loads it.
     for (const auto& [chip, found] : chips) {
-        SCOPED_TRACE(chip);
-        ImageRecipe recipe;
-        recipe.chip = chip;
-        recipe.seed = chip; // a different payload each
-        const Bytes image = build_big_endian(recipe);
-        const auto report = only_image(identify_bytes(image));
-        EXPECT_EQ(report.cic, found);
-        EXPECT_EQ(report.computed_crc, expected_checksum(image, chip));
-        EXPECT_EQ(report.header_crc, report.computed_crc);
-        EXPECT_EQ(report.intact, true);
-        EXPECT_EQ(report.release, nullptr);
+        for (Order order : {Order::big_endian, Order::byte_swapped, Order::little_endian}) {
+            SCOPED_TRACE(::testing::Message() << chip << " order " << static_cast<int>(order));
+            ImageRecipe recipe;
+            recipe.chip = chip;
+            recipe.seed = chip; // a different payload each
+            const Bytes image = build_big_endian(recipe);
+            recipe.order = order;
+            const auto report = only_image(identify_bytes(build_image(recipe)));
+            EXPECT_EQ(report.cic, found);
+            EXPECT_EQ(report.computed_crc, expected_checksum(image, chip));
+            EXPECT_EQ(report.header_crc, report.computed_crc);
+            EXPECT_EQ(report.intact, true);
+            EXPECT_EQ(report.release, nullptr);
+        }
     }
 }
 

@@ -124,6 +124,23 @@ TEST(ZipArchive, Zip64ArchiveIsRead)
     }
 }
 
+TEST(ZipArchive, StreamedZip64LocalHeaderKeepsBothSizesInTheirPlaces)
+{
+    // The local header's ZIP64 field holds the size, then the compressed
+    // size, even where only the compressed size's own field is all ones.
+    const Bytes first = small_image(6);
+    Bytes zip =
+        build_zip({{.name = "a.z64", .data = first}, {.name = "b.z64", .data = small_image(7)}}, {.zip64 = true});
+    put_le32(zip, 22, static_cast<std::uint32_t>(first.size()));
+    const auto report = identify_bytes(zip, "two.zip", Mode::stream);
+    ASSERT_EQ(report.outcome, FileOutcome::images) << report.error;
+    ASSERT_EQ(report.images.size(), 2u);
+    for (const auto& image : report.images) {
+        EXPECT_EQ(image.fault, ImageFault::none) << image.error.value_or("");
+        EXPECT_EQ(image.intact, true);
+    }
+}
+
 TEST(ZipArchive, ArchiveWithACommentIsFound)
 {
     const Bytes zip = build_zip({{.name = "a.z64", .data = small_image(4)}}, {.comment = std::string(0xFFFF, 'c')});

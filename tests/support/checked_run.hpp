@@ -146,7 +146,7 @@ public:
         random_ = 0x9E3779B9u ^ static_cast<std::uint32_t>(keys.size());
     }
 
-    void present(const Screen& screen) override
+    void present(Screen& screen) override
     {
         check_screen(screen);
         if (setup_.resizes && next_random() % 7 == 0)
@@ -259,7 +259,7 @@ private:
     }
 
     // Rows that did not change since the last wait were checked then.
-    void check_screen(const Screen& screen)
+    void check_screen(Screen& screen)
     {
         if (screen.col() < 0 || screen.col() >= screen_cols || screen.row() < 0 || screen.row() >= screen_rows)
             fail("cursor off the screen at " + std::to_string(screen.col()) + "," + std::to_string(screen.row()));
@@ -275,7 +275,7 @@ private:
         checked_once_ = true;
     }
 
-    void check_terminal(const Screen& screen) const
+    void check_terminal(Screen& screen) const
     {
         const std::string mismatch = terminal_mismatch(screen, painter_, term_, window_.cols, window_.rows);
         if (!mismatch.empty())

@@ -14,7 +14,7 @@ class ScriptDevice final : public Device {
 public:
     ScriptDevice(const std::vector<Step>& script, InputTiming timing) : script_(script), timing_(timing) {}
 
-    void present(const Screen& screen) override
+    void present(Screen& screen) override
     {
         Frame frame;
         for (int r = 0; r < screen_rows; ++r)

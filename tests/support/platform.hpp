@@ -22,6 +22,11 @@ std::string missing_feature(Feature feature);
 // A device that reads as empty: "/dev/null", "NUL".
 std::string null_device();
 
+// The variable that names the folder the program keeps its cache under
+// (XDG_CACHE_HOME; LOCALAPPDATA on Windows), and setting it for this process.
+std::string cache_home_variable();
+void set_environment(const std::string& name, const std::string& value);
+
 } // namespace qvr::test
 
 // Skips the rest of a test, saying why, where the feature is missing.

@@ -14,8 +14,7 @@
 namespace qvr::test {
 
 // Empty when the terminal of cols x rows shows the model; otherwise what differs.
-inline std::string terminal_mismatch(const Screen& screen, const Painter& painter, const VtModel& term, int cols,
-                                     int rows)
+inline std::string terminal_mismatch(Screen& screen, const Painter& painter, const VtModel& term, int cols, int rows)
 {
     const int view_cols = std::min(cols, screen_cols);
     const int view_rows = std::min(rows, screen_rows);

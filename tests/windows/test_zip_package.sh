@@ -41,7 +41,7 @@ if LC_ALL=C grep -q $'[\b\e]' "$dir/qvrinfo-manual.txt"; then fail "the manual h
 dlls=$("$objdump" -p "$dir/qvrinfo.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
 [ -n "$dlls" ] || fail "objdump found no imports at all"
 for dll in $dlls; do
-  case $dll in kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | ws2_32.dll | shell32.dll) ;;
+  case $dll in kernel32.dll | msvcrt.dll | bcrypt.dll | user32.dll | advapi32.dll | ws2_32.dll | shell32.dll) ;;
     *) fail "qvrinfo.exe needs $dll, which Windows does not ship" ;;
   esac
 done

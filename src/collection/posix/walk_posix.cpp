@@ -37,6 +37,14 @@ FileId id_of(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+FileTimes times_of(const struct stat& st)
+{
+    const auto ns = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return {.modified = ns(st.st_mtim), .changed = ns(st.st_ctim), .known = S_ISREG(st.st_mode)};
+}
+
 std::uint64_t size_of(const struct stat& st)
 {
     return S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -66,6 +74,7 @@ void read_entries(DIR* dir, FolderListing& listing)
         EntryKind kind = kind_of_dirent(entry->d_type);
         FileId id{listing.id.device, static_cast<std::uint64_t>(entry->d_ino)};
         std::uint64_t size = 0;
+        FileTimes times;
         // Some file systems leave the type to a stat; a file's size is only
         // in one, and a link stays a link.
         if (entry->d_type == DT_UNKNOWN || kind == EntryKind::file) {
@@ -75,8 +84,9 @@ void read_entries(DIR* dir, FolderListing& listing)
             kind = kind_of(st.st_mode);
             id = id_of(st);
             size = size_of(st);
+            times = times_of(st);
         }
-        listing.entries.push_back({std::string(name), kind, id, size});
+        listing.entries.push_back({std::string(name), kind, id, size, times});
     }
 }
 
@@ -93,6 +103,7 @@ PathInfo inspect_path(const std::string& path)
     info.kind = kind_of(st.st_mode);
     info.id = id_of(st);
     info.size = size_of(st);
+    info.times = times_of(st);
     return info;
 }
 

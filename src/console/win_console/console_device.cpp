@@ -72,7 +72,7 @@ void ConsoleDevice::follow_window_size()
     display_->resize(size.cols, size.rows);
 }
 
-void ConsoleDevice::present(const Screen& screen)
+void ConsoleDevice::present(Screen& screen)
 {
     screen_ = &screen;
     // With piped input no resize event arrives: the size is checked anew.

@@ -22,7 +22,7 @@ public:
     ConsoleDevice(const ConsoleDevice&) = delete;
     ConsoleDevice& operator=(const ConsoleDevice&) = delete;
 
-    void present(const Screen& screen) override;
+    void present(Screen& screen) override;
     WaitResult wait(std::string& bytes, int timeout_ms) override;
     bool gives_keys() const override { return console_input_; }
     WaitResult wait_keys(std::vector<Key>& keys) override;
@@ -56,7 +56,7 @@ private:
     WindowSize window_{};
     KeyEventTranslator translator_;
     std::vector<ConsoleInput> records_;
-    const Screen* screen_ = nullptr;
+    Screen* screen_ = nullptr;
     std::string pending_out_;
     bool output_gone_ = false;
     std::optional<std::uint32_t> write_error_; // set when a write failed, not when the reader went away

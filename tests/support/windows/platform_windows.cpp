@@ -1,5 +1,6 @@
 #include "support/platform.hpp"
 
+#include <cstdlib>
 #include <windows.h>
 
 #include "support/temp_tree.hpp"
@@ -40,5 +41,15 @@ std::string missing_feature(Feature feature)
 }
 
 std::string null_device() { return "NUL"; }
+
+std::string cache_home_variable() { return "LOCALAPPDATA"; }
+
+void set_environment(const std::string& name, const std::string& value)
+{
+    // The C library's copy, which _wgetenv reads, as UTF-16.
+    const std::wstring wide_name(name.begin(), name.end());
+    const std::wstring wide_value = file_path(value).wstring();
+    _wputenv_s(wide_name.c_str(), wide_value.c_str());
+}
 
 } // namespace qvr::test

@@ -1,0 +1,7 @@
+#include "console/posix/terminal.hpp"
+
+namespace qvr {
+
+template class BasicTerminal<PosixTerminalCalls>;
+
+} // namespace qvr
