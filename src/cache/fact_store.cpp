@@ -259,16 +259,26 @@ bool FactStore::check_locked()
 {
     std::int64_t numbers[3] = {0, 0, 0};
     const char* queries[3] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_schema"};
-    for (int i = 0; i < 3; ++i) {
+    // The three are read in one transaction, so that a first run making the
+    // schema at the same moment is seen either not at all or whole, never
+    // as a file with tables but no mark of ours.
+    if (const int code = sqlite3_exec(db_->db, "BEGIN", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        fail_locked(code, "read");
+        return false;
+    }
+    int code = SQLITE_ROW;
+    for (int i = 0; i < 3 && code == SQLITE_ROW; ++i) {
         Statement query;
-        int code = query.prepare(db_->db, queries[i]);
+        code = query.prepare(db_->db, queries[i]);
         if (code == SQLITE_OK)
             code = sqlite3_step(query.get());
-        if (code != SQLITE_ROW) {
-            fail_locked(code, "read");
-            return false;
-        }
-        numbers[i] = sqlite3_column_int64(query.get(), 0);
+        if (code == SQLITE_ROW)
+            numbers[i] = sqlite3_column_int64(query.get(), 0);
+    }
+    sqlite3_exec(db_->db, code == SQLITE_ROW ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (code != SQLITE_ROW) {
+        fail_locked(code, "read");
+        return false;
     }
     const auto [id, version, tables] = numbers;
     if (id == 0 && version == 0 && tables == 0)
