@@ -26,22 +26,36 @@ struct DirectoryEnd {
     throw ArchiveFault(FileOutcome::unsupported, "multi-part archives are not supported");
 }
 
+// The end record sits last unless a comment follows it: a small read finds
+// it in nearly every archive, and only a miss reads back to the bound.
+constexpr std::size_t first_tail = 4096;
+
 std::optional<std::uint64_t> find_end_record(system::Source& source, std::uint64_t size,
                                              std::span<std::uint8_t> scratch)
 {
-    const std::size_t tail = static_cast<std::size_t>(
-        std::min<std::uint64_t>({size, longest_comment + end_of_directory_size, scratch.size()}));
-    if (tail < end_of_directory_size)
-        return std::nullopt;
-    const std::uint64_t tail_start = size - tail;
-    if (source.read_at(tail_start, scratch.first(tail)) != tail)
-        throw ArchiveFault(FileOutcome::unreadable, "file changed while read");
-    for (std::size_t at = tail - end_of_directory_size + 1; at-- > 0;) {
-        const std::uint8_t* p = scratch.data() + at;
-        if (load_le32(p) != end_of_directory_signature)
+    const std::uint64_t bound =
+        std::min<std::uint64_t>({size, longest_comment + end_of_directory_size, scratch.size()});
+    std::size_t searched = 0; // bytes at the end already searched
+    for (const std::uint64_t want : {std::min<std::uint64_t>(bound, first_tail), bound}) {
+        const auto tail = static_cast<std::size_t>(want);
+        if (tail < end_of_directory_size || tail == searched)
             continue;
-        if (at + end_of_directory_size + load_le16(p + 20) <= tail)
-            return tail_start + at;
+        const std::uint64_t tail_start = size - tail;
+        if (source.read_at(tail_start, scratch.first(tail)) != tail)
+            throw ArchiveFault(FileOutcome::unreadable, "file changed while read");
+        // Where a record fits is the same in either read: what the first
+        // searched needs no second look.
+        std::size_t from = tail - end_of_directory_size + 1;
+        if (searched != 0)
+            from = std::min(from, tail - searched);
+        for (std::size_t at = from; at-- > 0;) {
+            const std::uint8_t* p = scratch.data() + at;
+            if (load_le32(p) != end_of_directory_signature)
+                continue;
+            if (at + end_of_directory_size + load_le16(p + 20) <= tail)
+                return tail_start + at;
+        }
+        searched = tail;
     }
     return std::nullopt;
 }
