@@ -41,7 +41,10 @@ system::ExitStatus identify_with_dats(std::span<const std::string_view> files, b
     const auto dats = load_dats(choice, err);
     if (!dats)
         return system::ExitStatus::failed;
-    const auto request = digest_request(choice, *dats, true);
+    auto request = digest_request(choice, *dats, true);
+    // One image at a time: the other cores are free for its hashes.
+    if (request)
+        request->beside_reading = true;
     images::WorkBuffer work;
     system::ExitStatus status = system::ExitStatus::ok;
     nlohmann::json array = nlohmann::json::array();
