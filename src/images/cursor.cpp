@@ -5,12 +5,19 @@
 
 namespace qvr::images {
 
+namespace {
+
+constexpr std::size_t first_read = 4096;
+
+} // namespace
+
 Cursor::Cursor(system::Source& source, std::span<std::uint8_t> buffer, std::uint64_t start)
-    : source_(source), buffer_(buffer), seekable_(source.size().has_value()), position_(start)
+    : source_(source), buffer_(buffer), seekable_(source.size().has_value()), position_(start),
+      next_read_(std::min(first_read, buffer.size()))
 {
 }
 
-bool Cursor::fill()
+bool Cursor::fill(std::size_t need)
 {
     if (at_end_)
         return false;
@@ -19,9 +26,10 @@ bool Cursor::fill()
         end_ -= begin_;
         begin_ = 0;
     }
-    const auto space = buffer_.subspan(end_);
+    const auto space = buffer_.subspan(end_, std::min(buffer_.size() - end_, std::max(need, next_read_)));
     if (space.empty())
         return true;
+    next_read_ = std::min(next_read_ * 2, buffer_.size());
     const std::size_t got = seekable_ ? source_.read_at(position_ + end_, space) : source_.read(space);
     if (got == 0)
         at_end_ = true;
@@ -32,7 +40,7 @@ bool Cursor::fill()
 std::span<const std::uint8_t> Cursor::peek(std::size_t want)
 {
     want = std::min(want, buffer_.size());
-    while (end_ - begin_ < want && fill()) {
+    while (end_ - begin_ < want && fill(want - (end_ - begin_))) {
     }
     return std::span<const std::uint8_t>(buffer_).subspan(begin_, end_ - begin_);
 }

@@ -28,7 +28,7 @@ public:
     std::uint64_t position() const { return position_; }
 
 private:
-    bool fill();
+    bool fill(std::size_t need);
 
     system::Source& source_;
     std::span<std::uint8_t> buffer_;
@@ -37,6 +37,9 @@ private:
     std::size_t end_ = 0;
     std::uint64_t position_ = 0; // input offset of buffer_[begin_]
     bool at_end_ = false;
+    // Most cursors want a header and a few bytes past it: the first read
+    // is small, and each further one twice the last, up to the buffer.
+    std::size_t next_read_;
 };
 
 } // namespace qvr::images

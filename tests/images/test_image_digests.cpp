@@ -160,6 +160,19 @@ TEST(ImageDigests, EveryMemberLayoutGivesBothForms)
     }
 }
 
+TEST(ImageDigests, BigEndianMemberWithoutFactsReadsAFewKilobytesOfTheArchive)
+{
+    // Stored, the archive is megabytes long: any read of more than the end
+    // record, the directory and the member's first bytes shows.
+    for (bool deflate : {false, true}) {
+        SCOPED_TRACE(deflate);
+        const Bytes zip = build_zip({{.name = "m.z64", .data = long_image(Order::big_endian), .deflate = deflate}});
+        const auto report = identify_bytes(zip, "a.zip", Mode::seekable, SIZE_MAX, DigestRequest{.image_facts = false});
+        ASSERT_TRUE(only_image(report).digests);
+        EXPECT_LE(report.bytes_read, std::min<std::uint64_t>(zip.size(), 16 * 1024));
+    }
+}
+
 TEST(ImageDigests, BigEndianMemberWithoutHashesTakesItsDirectorysDigest)
 {
     const Bytes stored = long_image(Order::big_endian);

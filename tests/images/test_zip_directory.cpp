@@ -96,6 +96,7 @@ TEST(ZipDirectory, EndRecordIsSoughtNoFurtherThanTheLongestComment)
 TEST(ZipDirectory, DirectoryLongerThanTheFirstReadIsReadWhole)
 {
     std::vector<ZipMember> members;
+    members.reserve(150);
     for (int i = 0; i < 150; ++i)
         members.push_back({.name = "member-with-a-long-name-" + std::to_string(i) + ".bin", .data = {1, 2, 3}});
     const Found found = read_directory(build_zip(members));
