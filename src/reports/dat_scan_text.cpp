@@ -23,15 +23,13 @@ std::string location(const images::ImageReport& image)
     return text;
 }
 
+// A section's heading; an empty section is left out whole, as in the
+// report without DATs.
 void add_heading(std::string& out, std::string_view indent, std::string_view title, std::size_t count)
 {
     out += indent;
     out += title;
     out += " (" + std::to_string(count) + "):\n";
-    if (count == 0) {
-        out += indent;
-        out += "  none\n";
-    }
 }
 
 std::string form_text(const catalogues::RomMatch& match, const images::ImageReport& image)
@@ -71,19 +69,22 @@ void add_dat(std::string& out, const catalogues::LoadedDat& dat, const DatTally&
         out += "    " + escape_text(catalogue.text(catalogue.games()[g].name)) + '\n';
     };
 
-    add_heading(out, "  ", "Games had", counts.have);
+    if (counts.have != 0)
+        add_heading(out, "  ", "Games had", counts.have);
     games_in(GameState::had, [&](std::uint32_t g) {
         game_line(g);
         add_found_roms(out, catalogue, tally, g, report);
     });
-    add_heading(out, "  ", "Games incomplete", counts.incomplete);
+    if (counts.incomplete != 0)
+        add_heading(out, "  ", "Games incomplete", counts.incomplete);
     games_in(GameState::incomplete, [&](std::uint32_t g) {
         game_line(g);
         add_found_roms(out, catalogue, tally, g, report);
         for (const std::uint32_t r : tally.missing_roms(catalogue, g))
             out += "      " + escape_text(catalogue.text(catalogue.roms()[r].name)) + "  missing\n";
     });
-    add_heading(out, "  ", "Games missing", counts.missing);
+    if (counts.missing != 0)
+        add_heading(out, "  ", "Games missing", counts.missing);
     games_in(GameState::missing, game_line);
     if (counts.duplicates != 0) {
         add_heading(out, "  ", "Roms found more than once", counts.duplicates);
@@ -145,8 +146,10 @@ std::string dat_scan_report_text(const DatScanReport& report, std::span<const ca
             out += '\n';
         add_dat(out, dats[d], report.tallies[d], report);
     }
-    out += '\n';
-    add_unlisted(out, report, dats);
+    if (report.counts.unlisted != 0) {
+        out += '\n';
+        add_unlisted(out, report, dats);
+    }
     if (!report.errors.empty()) {
         out += '\n';
         add_heading(out, "", "Files that could not be read", report.errors.size());

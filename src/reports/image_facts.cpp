@@ -32,6 +32,7 @@ ImageFacts prepare_image(const images::ImageReport& image)
     ImageFacts facts;
     if (image.byte_order)
         facts.byte_order = images::byte_order_name(*image.byte_order);
+    facts.order_by_boot_code = image.byte_order && image.order_by_boot_code;
     if (image.header_crc)
         facts.header_crc = crc_texts(*image.header_crc);
     if (image.cic)

@@ -18,6 +18,8 @@ using CrcTexts = std::array<std::string, 2>;
 
 struct ImageFacts {
     std::optional<std::string_view> byte_order;
+    // The first four bytes named no order, and the boot code told it.
+    bool order_by_boot_code = false;
     std::optional<CrcTexts> header_crc; // eight uppercase hexadecimal digits each
     std::optional<std::string> cic;     // "6102"
     std::optional<CrcTexts> computed_crc;

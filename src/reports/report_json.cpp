@@ -26,10 +26,11 @@ json optional_text(const std::optional<std::string>& raw) { return raw ? text(*r
 // Every key of an image object, each null but the file.
 json empty_image(std::string_view file)
 {
-    return json{{"file", text(file)},    {"member", nullptr},     {"renamed", nullptr}, {"error", nullptr},
-                {"byte_order", nullptr}, {"size", nullptr},       {"title", nullptr},   {"game_code", nullptr},
-                {"version", nullptr},    {"header_crc", nullptr}, {"cic", nullptr},     {"computed_crc", nullptr},
-                {"intact", nullptr},     {"release", nullptr}};
+    return json{{"file", text(file)},      {"member", nullptr},     {"renamed", nullptr},
+                {"error", nullptr},        {"byte_order", nullptr}, {"order_by_boot_code", nullptr},
+                {"size", nullptr},         {"title", nullptr},      {"game_code", nullptr},
+                {"version", nullptr},      {"header_crc", nullptr}, {"cic", nullptr},
+                {"computed_crc", nullptr}, {"intact", nullptr},     {"release", nullptr}};
 }
 
 } // namespace
@@ -65,6 +66,7 @@ json image_json(const images::ImageReport& image)
     // Outside an archive there is no archive's name to hold against the release's.
     object["renamed"] = image.member ? json(image.renamed) : json(nullptr);
     object["byte_order"] = optional_json(facts.byte_order);
+    object["order_by_boot_code"] = facts.byte_order ? json(facts.order_by_boot_code) : json(nullptr);
     object["size"] = optional_json(image.size);
     object["title"] = optional_text(image.title);
     object["game_code"] = optional_text(image.game_code);

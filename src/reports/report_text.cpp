@@ -64,7 +64,10 @@ void write_image_text(Output& out, const images::ImageReport& image)
     field(out, "File        : ", escape_path(image.file));
     if (image.member)
         field(out, "Member      : ", escape_text(*image.member));
-    field(out, "Byte order  : ", facts.byte_order.value_or("unknown"));
+    if (facts.order_by_boot_code)
+        field(out, "Byte order  : ", std::string(*facts.byte_order) + " (told by the boot code)");
+    else
+        field(out, "Byte order  : ", facts.byte_order.value_or("unknown"));
     if (image.size)
         field(out, "Size        : ", size_text(*image.size));
     if (image.title)

@@ -20,9 +20,10 @@ using nlohmann::json;
 
 const std::set<std::string> release_keys = {"number", "name",      "released", "group",   "mbit",   "checksum",
                                             "cic",    "game_type", "crack",    "trainer", "zipname"};
-const std::set<std::string> image_keys = {"file", "member",       "renamed",   "error",   "byte_order",
-                                          "size", "title",        "game_code", "version", "header_crc",
-                                          "cic",  "computed_crc", "intact",    "release"};
+const std::set<std::string> image_keys = {
+    "file",         "member", "renamed",   "error",   "byte_order", "order_by_boot_code",
+    "size",         "title",  "game_code", "version", "header_crc", "cic",
+    "computed_crc", "intact", "release"};
 
 std::set<std::string> keys_of(const json& object)
 {
@@ -183,6 +184,32 @@ TEST(CliJson, TheDocumentIsAsciiSoNoC1ControlOrDelReachesATerminal)
     const json image = parsed(r).at(0);
     EXPECT_EQ(image.at("title"), recipe.title);
     EXPECT_EQ(image.at("file"), tree.path("c1\xc2\x9b.z64"));
+}
+
+// The first four bytes name no order: the order the boot code gives is
+// reported as told by it, in the text and in the document alike.
+TEST(CliJson, AnOrderToldByTheBootCodeIsSaidSo)
+{
+    TempTree tree;
+    ImageRecipe recipe;
+    recipe.order = Order::byte_swapped;
+    Bytes unmarked = build_image(recipe);
+    for (std::size_t i = 0; i < 4; ++i)
+        unmarked[i] = 0;
+    const std::string path = put_file(tree, "homebrew.v64", unmarked);
+    const std::string marked = put_file(tree, "marked.v64", build_image(recipe));
+
+    const json doc = parsed(run_cli({"identify", "--json", path, marked}));
+    ASSERT_EQ(doc.size(), 2U);
+    EXPECT_EQ(doc[0].at("byte_order"), "byte-swapped");
+    EXPECT_EQ(doc[0].at("order_by_boot_code"), true);
+    EXPECT_EQ(doc[0].at("intact"), true);
+    EXPECT_EQ(doc[1].at("order_by_boot_code"), false);
+
+    const CliRun text = run_cli({"identify", path});
+    EXPECT_NE(text.out.find("Byte order  : byte-swapped (told by the boot code)\n"), std::string::npos) << text.out;
+    const CliRun plain = run_cli({"identify", marked});
+    EXPECT_NE(plain.out.find("Byte order  : byte-swapped\n"), std::string::npos) << plain.out;
 }
 
 } // namespace

@@ -112,6 +112,27 @@ TEST_F(ScanDats, EachCatalogueInTurnThenTheImagesNoneListsAndTheSummary)
                          "         files 6, images 5, unlisted 1, errors 0\n");
 }
 
+// An empty section is left out whole, as in the report without DATs: a
+// collection that holds every game of its catalogue shows only what it has.
+TEST_F(ScanDats, AnEmptySectionIsLeftOut)
+{
+    const Bytes alpha = image_bytes(Order::big_endian, 1);
+    const std::string dat = put("alpha.dat", xml_datafile("Alpha only", {{"Alpha", xml_rom("Alpha.z64", alpha)}}));
+    const CliRun r = run_cli({"scan", "--dat", dat, roms("alpha.zip")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Alpha only (" + dat +
+                         "):\n"
+                         "  Games had (1):\n"
+                         "    Alpha\n"
+                         "      Alpha.z64  big-endian  " +
+                         roms("alpha.zip") +
+                         " (alpha.z64)\n"
+                         "\n"
+                         "Summary: Alpha only: games 1, have 1, incomplete 0, missing 0, duplicates 0\n"
+                         "         files 1, images 1, unlisted 0, errors 0\n");
+    EXPECT_EQ(r.out.find("none"), std::string::npos) << r.out;
+}
+
 TEST_F(ScanDats, StatusIsZeroOnlyWhenEveryImageIsListedAsAGoodDump)
 {
     const std::string good = tree_.path("good");

@@ -149,7 +149,7 @@ assert had == {
 bugs = releases[1]["found"][0]
 assert bugs["byte_order"] == "byte-swapped" and bugs["release"]["number"] == 573, bugs
 assert bugs["header_crc"] == ["8F12C096", "45DC17E1"], bugs
-image_keys = {"file", "member", "renamed", "error", "byte_order", "size", "title", "game_code", "version", "header_crc",
+image_keys = {"file", "member", "renamed", "error", "byte_order", "order_by_boot_code", "size", "title", "game_code", "version", "header_crc",
               "cic", "computed_crc", "intact", "release"}
 assert set(bugs) == image_keys, set(bugs)
 assert [(u["file"][len(root):], u["member"]) for u in doc["unknown"]] == [
