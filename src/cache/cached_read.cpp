@@ -1,10 +1,13 @@
 #include "cache/cached_read.hpp"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "cache/cache_platform.hpp"
 #include "cache/file_stamp.hpp"
 #include "cache/kept_facts.hpp"
+#include "cache/kept_readings.hpp"
 #include "images/identify.hpp"
 
 namespace qvr::cache {
@@ -18,10 +21,10 @@ bool worth_keeping(const images::FileReport& report) { return report.outcome != 
 } // namespace
 
 images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::uint64_t seen_size,
-                                     images::WorkBuffer& work)
+                                     images::WorkBuffer& work, const std::optional<images::DigestRequest>& digests)
 {
-    return kind == ReadKind::regular ? images::identify_regular_file(path, seen_size, work)
-                                     : images::identify_file(path, work);
+    return kind == ReadKind::regular ? images::identify_regular_file(path, seen_size, work, digests)
+                                     : images::identify_file(path, work, digests);
 }
 
 CachedReader::CachedReader(const StoreSettings& settings)
@@ -30,10 +33,11 @@ CachedReader::CachedReader(const StoreSettings& settings)
 }
 
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
-                                          images::WorkBuffer& work, const FileStamp* seen)
+                                          images::WorkBuffer& work, const FileStamp* seen,
+                                          const std::optional<images::DigestRequest>& digests)
 {
     if (kind == ReadKind::any && path == "-")
-        return identify_uncached(path, kind, seen_size, work);
+        return identify_uncached(path, kind, seen_size, work, digests);
     const std::string name(path);
     // The clock before the stamp: a change after it may share the stamp's tick.
     const std::int64_t read_at = clock_ ? clock_() : wall_clock_ns();
@@ -41,24 +45,35 @@ images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, 
     // A file the walk saw at another size has changed since: the reader
     // judges it as it is now, and says so where it shrank.
     if (!before || (kind == ReadKind::regular && before->size != seen_size))
-        return identify_uncached(path, kind, seen_size, work);
+        return identify_uncached(path, kind, seen_size, work, digests);
     std::string key = absolute_path(name, working_);
-    if (const auto kept = store_.find(key, *before, false))
-        if (auto report = decode_facts(*kept, path))
-            return std::move(*report);
+    const std::uint32_t way = reading_way(digests);
+    std::vector<KeptReading> readings;
+    if (const auto kept = store_.find(key, *before, false)) {
+        readings = decode_readings(*kept);
+        for (const KeptReading& reading : readings)
+            if (reading.way == way)
+                if (auto report = decode_facts(reading.facts, path))
+                    return std::move(*report);
+    }
 
-    images::FileReport report = identify_uncached(path, kind, seen_size, work);
+    images::FileReport report = identify_uncached(path, kind, seen_size, work, digests);
     // Kept only when nothing changed while it was read: the file is
     // examined again, so the two stamps may differ.
     const auto after = stamp_of(name);
     std::string value = worth_keeping(report) ? encode_facts(report) : std::string{};
     // cppcheck-suppress knownConditionTrueFalse
-    if (!value.empty() && after == before)
-        store_.keep({.path = std::move(key),
-                     .stamp = *before,
-                     .read_at = read_at,
-                     .verified = false,
-                     .value = std::move(value)});
+    if (value.empty() || after != before)
+        return report;
+    // The entry's other readings are of the same unchanged file: kept beside this one.
+    std::erase_if(readings, [way](const KeptReading& reading) { return reading.way == way; });
+    readings.push_back({.way = way, .facts = std::move(value)});
+    const bool verified = std::ranges::any_of(readings, [](const KeptReading& r) { return way_is_verified(r.way); });
+    store_.keep({.path = std::move(key),
+                 .stamp = *before,
+                 .read_at = read_at,
+                 .verified = verified,
+                 .value = encode_readings(readings)});
     return report;
 }
 

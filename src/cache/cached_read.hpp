@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cache/fact_store.hpp"
 #include "cache/file_stamp.hpp"
+#include "images/digests.hpp"
 #include "images/report.hpp"
 #include "images/work_buffer.hpp"
 
@@ -26,9 +28,12 @@ public:
 
     // The report the reader would give, from the cache where it can.
     // seen_size: how long the walk saw a regular file (unused for any);
-    // seen: the file's stamp as the walk took it, or null to take it here.
+    // seen: the file's stamp as the walk took it, or null to take it here;
+    // digests: what the file is read for, and an entry answers only a
+    // request it was read for.
     images::FileReport identify(std::string_view path, ReadKind kind, std::uint64_t seen_size, images::WorkBuffer& work,
-                                const FileStamp* seen = nullptr);
+                                const FileStamp* seen = nullptr,
+                                const std::optional<images::DigestRequest>& digests = std::nullopt);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }
@@ -41,6 +46,7 @@ private:
 
 // The report of a file read without the cache, as the kind says.
 images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::uint64_t seen_size,
-                                     images::WorkBuffer& work);
+                                     images::WorkBuffer& work,
+                                     const std::optional<images::DigestRequest>& digests = std::nullopt);
 
 } // namespace qvr::cache

@@ -65,9 +65,8 @@ system::ExitStatus run_identify(const CommandContext& context)
         else
             take_dat_option(identify_options[index], value, dats);
     }
-    // Digests are not cached: with a DAT or --verify every file is read.
     if (!dats.files.empty() || dats.verify)
-        return identify_with_dats(args.operands, args.json, dats, context.out, context.err);
+        return identify_with_dats(args.operands, args.json, dats, !no_cache, context.out, context.err);
     CacheUse cache(!no_cache);
     const system::ExitStatus status =
         identify_files(args.operands, args.json, context.out, context.err, cache.reader());

@@ -108,7 +108,7 @@ system::ExitStatus run_scan(const CommandContext& context)
     if (args.paths.empty())
         throw UsageError("scan: missing path");
     if (!args.dats.files.empty() || args.dats.verify)
-        return scan_with_dats({args.json, args.rename, args.jobs, args.paths, args.dats}, context);
+        return scan_with_dats({args.json, args.rename, args.no_cache, args.jobs, args.paths, args.dats}, context);
 
     CacheUse cache(!args.no_cache);
     const ScanReport report = scan_with_progress(args, cache.reader());

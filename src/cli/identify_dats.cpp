@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/cache_use.hpp"
 #include "images/identify.hpp"
 #include "reports/dat_json.hpp"
 #include "reports/dat_text.hpp"
@@ -36,7 +37,7 @@ system::ExitStatus append_json(nlohmann::json& array, const images::FileReport& 
 } // namespace
 
 system::ExitStatus identify_with_dats(std::span<const std::string_view> files, bool json, const DatChoice& choice,
-                                      Output& out, Output& err)
+                                      bool use_cache, Output& out, Output& err)
 {
     const auto dats = load_dats(choice, err);
     if (!dats)
@@ -45,12 +46,15 @@ system::ExitStatus identify_with_dats(std::span<const std::string_view> files, b
     // One image at a time: the other cores are free for its hashes.
     if (request)
         request->beside_reading = true;
+    CacheUse cache(use_cache);
     images::WorkBuffer work;
     system::ExitStatus status = system::ExitStatus::ok;
     nlohmann::json array = nlohmann::json::array();
     bool first_block = true;
     for (const std::string_view file : files) {
-        const images::FileReport report = images::identify_file(file, work, request);
+        const images::FileReport report =
+            cache.reader() != nullptr ? cache.reader()->identify(file, cache::ReadKind::any, 0, work, nullptr, request)
+                                      : images::identify_file(file, work, request);
         if (dats->empty()) {
             // --verify alone: the built-in catalogue's report, of images read whole.
             if (json)
@@ -62,6 +66,9 @@ system::ExitStatus identify_with_dats(std::span<const std::string_view> files, b
             status = worse(status, write_file_text_with_dats(out, err, report, first_block, *dats, choice.verify));
         }
     }
+    // With --json, standard error is kept for usage errors and failed
+    // writes: what the cache had to say is left out there.
+    cache.finish(json ? nullptr : &err);
     if (json)
         out.line(json_text(array));
     return status;

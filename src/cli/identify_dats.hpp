@@ -12,8 +12,9 @@
 namespace qvr {
 
 // Loads the DATs first (status failed, and no image read, when one cannot
-// be read), then identifies each file.
+// be read), then identifies each file, through the cache unless
+// use_cache is false.
 system::ExitStatus identify_with_dats(std::span<const std::string_view> files, bool json, const DatChoice& choice,
-                                      Output& out, Output& err);
+                                      bool use_cache, Output& out, Output& err);
 
 } // namespace qvr

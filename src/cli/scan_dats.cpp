@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogues/fixdat.hpp"
+#include "cli/cache_use.hpp"
 #include "collection/dat_rename.hpp"
 #include "collection/dat_scan_report.hpp"
 #include "collection/progress.hpp"
@@ -76,13 +77,16 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         progress.emplace([&terminal](std::string_view bytes) { terminal->write(bytes); },
                          [] { return ProgressLine::Clock::now(); }, system::standard_error_columns);
     }
-    ScanOptions options{.jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr};
+    CacheUse cache(!args.no_cache);
+    ScanOptions options{
+        .jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr, .cache = cache.reader()};
     // Without a DAT, --verify checks every archive whole against the
     // built-in catalogue's report.
     if (dats->empty()) {
         options.digests = digest_request(args.dats, *dats, true);
         options.count_bytes_to_read = options.digests->reads_whole();
         const ScanReport report = scan_collection(args.paths, options);
+        cache.finish(args.json ? nullptr : &context.err);
         if (args.json)
             context.out.line(json_text(scan_report_json(report)));
         else
@@ -96,6 +100,9 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
     options.digests = digest_request(args.dats, *dats, args.rename);
     options.count_bytes_to_read = options.digests->reads_whole();
     ReadCollection read = read_collection(args.paths, options);
+    // With --json, standard error is kept for usage errors and failed
+    // writes: what the cache had to say is left out there.
+    cache.finish(args.json ? nullptr : &context.err);
     std::vector<ArchiveRename> renames;
     if (args.rename)
         renames = rename_to_dat_names(read.files, *dats, args.dats.verify);

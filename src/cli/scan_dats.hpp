@@ -15,6 +15,7 @@ namespace qvr {
 struct DatScanArgs {
     bool json = false;
     bool rename = false;
+    bool no_cache = false;
     unsigned jobs = 0;
     std::span<const std::string> paths;
     DatChoice dats;

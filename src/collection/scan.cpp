@@ -16,8 +16,7 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
     const ListedFile& listed = files.listed(index);
     const bool named = listed.read_as == ReadAs::named;
     images::FileReport report;
-    if (cache == nullptr || digests) {
-        // The cache keeps no digests: a file read for them is read again.
+    if (cache == nullptr) {
         report = named ? images::identify_file(path, work, digests)
                        : images::identify_regular_file(path, listed.size, work, digests);
     } else if (listed.stamped) {
@@ -27,9 +26,10 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
                                     .size = listed.size,
                                     .modified = listed.modified,
                                     .changed = listed.changed};
-        report = cache->identify(path, cache::ReadKind::regular, listed.size, work, &seen);
+        report = cache->identify(path, cache::ReadKind::regular, listed.size, work, &seen, digests);
     } else {
-        report = cache->identify(path, named ? cache::ReadKind::any : cache::ReadKind::regular, listed.size, work);
+        report = cache->identify(path, named ? cache::ReadKind::any : cache::ReadKind::regular, listed.size, work,
+                                 nullptr, digests);
     }
     bytes_read += report.bytes_read;
     switch (report.outcome) {

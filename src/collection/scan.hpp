@@ -24,8 +24,7 @@ struct ScanOptions {
     ProgressLine* progress = nullptr;     // null: no progress (standard error is no terminal)
     cache::CachedReader* cache = nullptr; // null: every file read, nothing kept
     // The digests each image is read for (catalogues from DAT files, or
-    // checking archives whole); nullopt: none. Files read for them are read
-    // past the cache.
+    // checking archives whole); nullopt: none.
     std::optional<images::DigestRequest> digests{};
     // The progress line counts the bytes read of the files' whole size:
     // for a request that reads every file whole.

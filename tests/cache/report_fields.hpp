@@ -33,7 +33,20 @@ inline std::string report_fields(const images::FileReport& report)
         pair(image.computed_crc);
         out << " intact=" << (image.intact ? (*image.intact ? "yes" : "no") : "-")
             << " release=" << (image.release != nullptr ? image.release->relnum : 0)
-            << " size_differs=" << image.size_differs << " renamed=" << image.renamed << '\n';
+            << " size_differs=" << image.size_differs << " renamed=" << image.renamed;
+        if (image.digests) {
+            const auto digest = [&](const char* form, const ContentDigest& d) {
+                out << ' ' << form << '=' << d.size << ':' << std::hex << d.crc32 << std::dec
+                    << " md5=" << d.md5.has_value() << " sha1=" << d.sha1.has_value()
+                    << " sha256=" << d.sha256.has_value();
+                if (d.sha1)
+                    out << ':' << std::hex << static_cast<int>(d.sha1->front()) << std::dec;
+            };
+            digest("big_endian", image.digests->big_endian);
+            digest("as_stored", image.digests->as_stored);
+            out << " from_directory=" << image.digests->from_directory;
+        }
+        out << '\n';
     }
     return out.str();
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "cache/cache_fixture.hpp"
@@ -21,6 +23,7 @@ namespace {
 
 using qvr::cache::CachedReader;
 using qvr::cache::ReadKind;
+using qvr::images::DigestRequest;
 using qvr::test::Bytes;
 
 class CachedRead : public qvr::test::CacheFixture {
@@ -46,15 +49,16 @@ protected:
     }
 
     // As a scan reads a file its walk found, at the size it saw.
-    qvr::images::FileReport read(const std::string& relative)
+    qvr::images::FileReport read(const std::string& relative, const std::optional<DigestRequest>& digests = {})
     {
         CachedReader reader(reader_settings());
-        return reader.identify(tree_.path(relative), ReadKind::regular, seen_size(relative), work_);
+        return reader.identify(tree_.path(relative), ReadKind::regular, seen_size(relative), work_, nullptr, digests);
     }
 
-    qvr::images::FileReport read_uncached(const std::string& relative)
+    qvr::images::FileReport read_uncached(const std::string& relative, const std::optional<DigestRequest>& digests = {})
     {
-        return qvr::cache::identify_uncached(tree_.path(relative), ReadKind::regular, seen_size(relative), work_);
+        return qvr::cache::identify_uncached(tree_.path(relative), ReadKind::regular, seen_size(relative), work_,
+                                             digests);
     }
 
     std::uint64_t seen_size(const std::string& relative) const
@@ -192,3 +196,83 @@ TEST_F(CachedRead, WhatCouldNotBeReadIsNeverKept)
 }
 
 } // namespace
+
+// The ways a scan or identify reads a file: plain, for a DAT's CRC-32
+// (the archive's directory trusted), for a DAT with the header facts, and
+// with every byte checked, with and without SHA-256.
+struct Way {
+    const char* name;
+    std::optional<DigestRequest> digests;
+};
+const Way ways[] = {
+    {"plain", std::nullopt},
+    {"dat", DigestRequest{.verify = false, .sha256 = false, .image_facts = false}},
+    {"dat with facts", DigestRequest{.verify = false, .sha256 = false, .image_facts = true}},
+    {"verify", DigestRequest{.verify = true, .sha256 = false, .image_facts = true}},
+    {"verify with sha256", DigestRequest{.verify = true, .sha256 = true, .image_facts = true}},
+};
+
+TEST_F(CachedRead, EachWayOfReadingIsKeptBesideTheOthersAndGivesWhatAFreshReadGives)
+{
+    qvr::test::write_bytes(tree_, "c/zipped.zip", first_image());
+    qvr::test::write_bytes(tree_, "c/swapped.v64",
+                           qvr::test::release_image(1, qvr::test::checked_end, qvr::test::Order::byte_swapped));
+    for (const char* file : {"c/zipped.zip", "c/swapped.v64"}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(file) + ", " + way.name);
+            const auto fresh = read_uncached(file, way.digests);
+            const auto first = read(file, way.digests);
+            EXPECT_GT(first.bytes_read, 0U) << "no earlier reading of this way answers it";
+            const auto second = read(file, way.digests);
+            EXPECT_EQ(second.bytes_read, 0U) << "taken from the cache";
+            EXPECT_EQ(qvr::test::report_fields(second), qvr::test::report_fields(fresh));
+            EXPECT_EQ(qvr::test::report_fields(first), qvr::test::report_fields(fresh));
+        }
+        // Each reading of the file stayed beside the ones kept after it.
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(file) + ", again " + way.name);
+            const auto again = read(file, way.digests);
+            EXPECT_EQ(again.bytes_read, 0U);
+            EXPECT_EQ(qvr::test::report_fields(again), qvr::test::report_fields(read_uncached(file, way.digests)));
+        }
+    }
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(CachedRead, AReadWithoutEveryByteCheckedNeverAnswersAVerifiedOne)
+{
+    qvr::test::write_bytes(tree_, "c/zipped.zip", first_image());
+    const DigestRequest dat{.verify = false, .sha256 = false, .image_facts = true};
+    const DigestRequest verify{.verify = true, .sha256 = false, .image_facts = true};
+    EXPECT_GT(read("c/zipped.zip", dat).bytes_read, 0U);
+    const auto verified = read("c/zipped.zip", verify);
+    EXPECT_GT(verified.bytes_read, 0U) << "read again, every byte checked";
+    ASSERT_EQ(verified.images.size(), 1U);
+    ASSERT_TRUE(verified.images[0].digests);
+    EXPECT_TRUE(verified.images[0].digests->big_endian.md5);
+    EXPECT_EQ(qvr::test::report_fields(read("c/zipped.zip", verify)), qvr::test::report_fields(verified));
+    // The fuller entry still answers the lesser request as it was read.
+    const auto lesser = read("c/zipped.zip", dat);
+    EXPECT_EQ(lesser.bytes_read, 0U);
+    EXPECT_EQ(qvr::test::report_fields(lesser), qvr::test::report_fields(read_uncached("c/zipped.zip", dat)));
+}
+
+TEST_F(CachedRead, AnEntryTakenFromTheArchivesDirectoryNeverAnswersForTheHeaderFacts)
+{
+    qvr::test::write_bytes(tree_, "c/zipped.zip", first_image());
+    const DigestRequest directory_only{.verify = false, .sha256 = false, .image_facts = false};
+    const auto fast = read("c/zipped.zip", directory_only);
+    ASSERT_EQ(fast.images.size(), 1U);
+    ASSERT_TRUE(fast.images[0].digests);
+    ASSERT_TRUE(fast.images[0].digests->from_directory) << "the fixture must take the fast path";
+    EXPECT_FALSE(fast.images[0].title) << "no header read";
+    for (const Way& way : ways) {
+        if (way.digests && !way.digests->image_facts)
+            continue;
+        SCOPED_TRACE(way.name);
+        const auto full = read("c/zipped.zip", way.digests);
+        EXPECT_GT(full.bytes_read, 0U);
+        ASSERT_EQ(full.images.size(), 1U);
+        EXPECT_TRUE(full.images[0].title) << "the header read";
+    }
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cache/kept_facts.hpp"
+#include "cache/kept_readings.hpp"
 #include "cache/report_fields.hpp"
 #include "cache/tagged_fields.hpp"
 #include "support/collection_fixture.hpp"
@@ -181,6 +182,42 @@ TEST(KeptFacts, FieldsOfALaterBuildArePassedOver)
         decode_facts(std::string(1, static_cast<char>(qvr::cache::kept_facts_format)) + out.bytes(), "a.z64");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(qvr::test::report_fields(*back), qvr::test::report_fields(report));
+}
+
+// An entry's readings: each comes back with its way; an entry an earlier
+// build kept (one plain report) reads as the plain reading; damage, or
+// another format, reads as no reading at all, so the file is read again.
+TEST(KeptReadings, EachReadingComesBackAndDamageGivesNone)
+{
+    using qvr::cache::reading_way;
+    const std::string plain = encode_facts(qvr::test::identify_bytes(qvr::test::release_image(0), "a.z64"));
+    const std::uint32_t dat_way = reading_way(qvr::images::DigestRequest{});
+    const std::uint32_t verify_way = reading_way(qvr::images::DigestRequest{.verify = true});
+    EXPECT_NE(dat_way, reading_way(std::nullopt));
+    EXPECT_NE(dat_way, verify_way);
+    EXPECT_NE(reading_way(qvr::images::DigestRequest{.image_facts = false}), dat_way);
+    EXPECT_TRUE(qvr::cache::way_is_verified(verify_way));
+    EXPECT_FALSE(qvr::cache::way_is_verified(dat_way));
+
+    const std::string kept =
+        qvr::cache::encode_readings({{.way = dat_way, .facts = plain}, {.way = verify_way, .facts = "v"}});
+    const auto readings = qvr::cache::decode_readings(kept);
+    ASSERT_EQ(readings.size(), 2U);
+    EXPECT_EQ(readings[0].way, dat_way);
+    EXPECT_EQ(readings[0].facts, plain);
+    EXPECT_EQ(readings[1].way, verify_way);
+    EXPECT_EQ(readings[1].facts, "v");
+
+    const auto earlier = qvr::cache::decode_readings(plain);
+    ASSERT_EQ(earlier.size(), 1U);
+    EXPECT_EQ(earlier[0].way, reading_way(std::nullopt));
+    EXPECT_EQ(earlier[0].facts, plain);
+
+    for (std::size_t length = 0; length < kept.size(); ++length)
+        EXPECT_TRUE(qvr::cache::decode_readings(kept.substr(0, length)).empty()) << "cut at " << length;
+    std::string other = kept;
+    other[0] = static_cast<char>(qvr::cache::kept_readings_format + 1);
+    EXPECT_TRUE(qvr::cache::decode_readings(other).empty());
 }
 
 TEST(TaggedFields, NumbersOfEveryWidthComeBack)

@@ -3,7 +3,9 @@
 // fixdat read back, the renames to catalogue names and the statuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -247,6 +249,45 @@ TEST_F(ScanDats, VerifyFindsAMemberWhoseDataDoesNotGiveItsStoredCrc)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(roms("alpha.zip") + ": alpha.z64: damaged archive: CRC-32 mismatch"), std::string::npos)
         << r.out;
+}
+
+// Through the cache, a first and a second run give what a run without it
+// gives, in text and JSON, and a read for the DAT alone never answers
+// --verify: the member whose data does not give its stored CRC-32 is found
+// though a scan without --verify trusted it just before.
+TEST_F(ScanDats, TheCacheGivesEachReportAsARunWithoutIt)
+{
+    ZipMember member{"bad.z64", image_bytes(Order::big_endian, 1)};
+    member.declared_crc = 0x12345678;
+    put_file(tree_, "roms/bad.zip", build_zip({member}));
+    // Files changed within the file system's clock tick before a run are read again by the next.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const std::vector<std::vector<std::string>> commands = {
+        {"scan", "--dat", dat_, roms()},
+        {"scan", "--json", "--dat", dat_, roms()},
+        {"scan", "--dat", dat_, "--verify", roms()},
+        {"scan", "--json", "--dat", dat_, "--verify", roms()},
+        {"scan", "--verify", roms()},
+        {"identify", "--dat", dat_, roms("a.v64"), roms("alpha.zip"), roms("bad.zip")},
+        {"identify", "--json", "--dat", dat_, roms("a.v64"), roms("alpha.zip"), roms("bad.zip")},
+        {"identify", "--dat", dat_, "--verify", roms("alpha.zip"), roms("bad.zip")},
+        {"identify", "--json", "--dat", dat_, "--verify", roms("alpha.zip"), roms("bad.zip")},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command_text(command));
+        std::vector<std::string> uncached = command;
+        uncached.insert(uncached.begin() + 1, "--no-cache");
+        const CliRun truth = run_cli(uncached);
+        for (const char* run : {"first", "second"}) {
+            const CliRun cached = run_cli(command);
+            EXPECT_EQ(cached.out, truth.out) << run;
+            EXPECT_EQ(cached.err, truth.err) << run;
+            EXPECT_EQ(cached.status, truth.status) << run;
+        }
+    }
+    const CliRun verified = run_cli({"scan", "--verify", "--dat", dat_, roms()});
+    EXPECT_NE(verified.out.find(roms("bad.zip") + ": bad.z64: damaged archive: CRC-32 mismatch"), std::string::npos)
+        << verified.out;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The cache through the program: a second scan of an unchanged collection
-# opens none of its files (strace, where it is installed), every report is
+# The cache through the program: a second scan of an unchanged collection,
+# plain, with a DAT and with --verify, opens none of its files (strace, where it is installed), every report is
 # the same with and without the cache, a changed file is read again,
 # --no-cache touches no cache file, and two scans at once or a scan killed
 # while it writes leave a cache that the next scan reads right.
@@ -25,6 +25,21 @@ image homebrew.z64 big-endian intact 4
 cp "$W/bugs.v64" "$C/b/bugs.v64"
 cp "$W/homebrew.z64" "$C/b/homebrew.z64"
 echo "Not an image." >"$C/readme.txt"
+# A catalogue of two of the images, with every hash, so that --verify holds
+# them to their MD5 and SHA-1; it lies outside the collection.
+crc32() { gzip -c "$1" | tail -c 8 | od -An -tx4 -N4 | tr -d ' \n'; }
+rom() {
+  echo "<game name=\"$1\"><rom name=\"$1.z64\" size=\"$(stat -c %s "$2")\" crc=\"$(crc32 "$2")\"" \
+    "md5=\"$(md5sum <"$2" | cut -c1-32)\" sha1=\"$(sha1sum <"$2" | cut -c1-40)\"/></game>"
+}
+DAT=$W/system.dat
+{
+  echo '<?xml version="1.0"?>'
+  echo '<datafile><header><name>System</name></header>'
+  rom Nil "$W/nj2k.z64"
+  rom Home "$W/homebrew.z64"
+  echo '</datafile>'
+} >"$DAT"
 # Files written in the tick before a scan are read again by the next one,
 # whatever their times say: the collection must be older than that.
 sleep 2.1
@@ -56,6 +71,22 @@ scan json-plain --json --no-cache "$C"
 scan json-warm --json "$C"
 same json-plain json-warm
 grep -qF "Summary: files 5, images 4," "$E2E_DIR/warm.out" || fail "the warm scan's summary: $(tail -2 "$E2E_DIR/warm.out")"
+# With a catalogue, and with every byte checked: each way a file is read
+# is kept beside the others.
+for way in dat:--dat verify:--verify; do
+  name=${way%%:*}
+  flags=("--dat" "$DAT")
+  [ "$name" = verify ] && flags+=("--verify")
+  scan "$name-plain" --no-cache "${flags[@]}" "$C"
+  scan "$name-cold" "${flags[@]}" "$C"
+  scan "$name-warm" "${flags[@]}" "$C"
+  same "$name-plain" "$name-cold"
+  same "$name-plain" "$name-warm"
+  scan "$name-json-plain" --json --no-cache "${flags[@]}" "$C"
+  scan "$name-json-warm" --json "${flags[@]}" "$C"
+  same "$name-json-plain" "$name-json-warm"
+done
+grep -qF "games 2, have 2," "$E2E_DIR/verify-warm.out" || fail "the warm verified scan's summary: $(tail -2 "$E2E_DIR/verify-warm.out")"
 
 # --- A warm scan opens none of the collection's files --------------------
 if command -v strace >/dev/null 2>&1; then
@@ -63,6 +94,12 @@ if command -v strace >/dev/null 2>&1; then
   # Folders are opened to be listed; no file is.
   opened=$(grep -F "$C/" "$E2E_DIR/trace" | grep -v O_DIRECTORY)
   [ -z "$opened" ] || fail "the warm scan opened files: $opened"
+  for flags in "--dat $DAT" "--dat $DAT --verify"; do
+    # shellcheck disable=SC2086 # the flags are words
+    strace -f -qq -e trace=open,openat -o "$E2E_DIR/trace-dat" "$QVR_BIN" scan $flags "$C" >/dev/null 2>&1
+    opened=$(grep -F "$C/" "$E2E_DIR/trace-dat" | grep -v O_DIRECTORY)
+    [ -z "$opened" ] || fail "the warm scan $flags opened files: $opened"
+  done
   strace -f -qq -e trace=open,openat -o "$E2E_DIR/trace-plain" "$QVR_BIN" scan --no-cache "$C" >/dev/null 2>&1
   grep -F "$C/b/bugs.v64" "$E2E_DIR/trace-plain" >/dev/null || fail "strace saw no open at all: the check above proves nothing"
   grep -F "$XDG_CACHE_HOME" "$E2E_DIR/trace-plain" >/dev/null && fail "--no-cache opened the cache: $(grep -F "$XDG_CACHE_HOME" "$E2E_DIR/trace-plain" | head -2)"
