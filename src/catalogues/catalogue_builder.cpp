@@ -9,6 +9,28 @@
 
 namespace qvr::catalogues {
 
+void RomFields::set(std::string_view key, std::string_view value)
+{
+    if (key == "name") {
+        name = value;
+        has_name = true;
+    } else if (key == "size") {
+        size = value;
+        has_size = true;
+    } else if (key == "crc") {
+        crc = value;
+        has_crc = true;
+    } else if (key == "md5") {
+        md5 = value;
+    } else if (key == "sha1") {
+        sha1 = value;
+    } else if (key == "sha256") {
+        sha256 = value;
+    } else if (key == "status" || key == "flags") {
+        status = value;
+    }
+}
+
 namespace {
 
 // A decimal size; nullopt for anything else, and for one past the bound.

@@ -16,6 +16,9 @@ struct RomFields {
     bool has_name = false, has_size = false, has_crc = false;
 
     void clear() { *this = RomFields{}; }
+    // One attribute of a rom, as both formats name them; an unknown key
+    // is passed over.
+    void set(std::string_view key, std::string_view value);
 };
 
 enum class HeaderField { name, description, version, date, author };

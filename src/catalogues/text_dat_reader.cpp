@@ -236,25 +236,7 @@ private:
         read_items(2, [&](const std::string& key) {
             if (!read_value(2))
                 return;
-            const std::string& value = token_.text;
-            if (key == "name") {
-                rom_.name = value;
-                rom_.has_name = true;
-            } else if (key == "size") {
-                rom_.size = value;
-                rom_.has_size = true;
-            } else if (key == "crc") {
-                rom_.crc = value;
-                rom_.has_crc = true;
-            } else if (key == "md5") {
-                rom_.md5 = value;
-            } else if (key == "sha1") {
-                rom_.sha1 = value;
-            } else if (key == "sha256") {
-                rom_.sha256 = value;
-            } else if (key == "status" || key == "flags") {
-                rom_.status = value;
-            }
+            rom_.set(key, token_.text);
         });
         builder_.add_rom(rom_, start);
     }

@@ -170,24 +170,7 @@ private:
             const std::string_view value = at[1];
             if (value.size() > max_value_bytes && key != "crc" && key != "md5" && key != "sha1" && key != "sha256")
                 throw DatError(where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
-            if (key == "name") {
-                rom_.name = value;
-                rom_.has_name = true;
-            } else if (key == "size") {
-                rom_.size = value;
-                rom_.has_size = true;
-            } else if (key == "crc") {
-                rom_.crc = value;
-                rom_.has_crc = true;
-            } else if (key == "md5") {
-                rom_.md5 = value;
-            } else if (key == "sha1") {
-                rom_.sha1 = value;
-            } else if (key == "sha256") {
-                rom_.sha256 = value;
-            } else if (key == "status") {
-                rom_.status = value;
-            }
+            rom_.set(key, value);
         }
         builder_.add_rom(rom_, where());
     }
