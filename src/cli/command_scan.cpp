@@ -14,9 +14,7 @@
 #include "collection/progress.hpp"
 #include "collection/progress_terminal.hpp"
 #include "collection/scan.hpp"
-#include "reports/report_json.hpp"
 #include "reports/scan_json.hpp"
-#include "reports/scan_text.hpp"
 #include "system/standard_error.hpp"
 
 namespace qvr {
@@ -115,12 +113,7 @@ system::ExitStatus run_scan(const CommandContext& context)
     // With --json, standard error is kept for usage errors and failed
     // writes: what the cache had to say is left out there.
     cache.finish(args.json ? nullptr : &context.err);
-
-    if (args.json)
-        context.out.line(json_text(scan_report_json(report)));
-    else
-        context.out.write(scan_report_text(report));
-    return scan_exit_status(report);
+    return write_scan_report(report, args.json, context.out);
 }
 
 } // namespace qvr

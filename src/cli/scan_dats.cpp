@@ -16,7 +16,6 @@
 #include "reports/dat_scan_text.hpp"
 #include "reports/report_json.hpp"
 #include "reports/scan_json.hpp"
-#include "reports/scan_text.hpp"
 #include "system/escape.hpp"
 #include "system/new_file.hpp"
 #include "system/standard_error.hpp"
@@ -87,11 +86,7 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         options.count_bytes_to_read = options.digests->reads_whole();
         const ScanReport report = scan_collection(args.paths, options);
         cache.finish(args.json ? nullptr : &context.err);
-        if (args.json)
-            context.out.line(json_text(scan_report_json(report)));
-        else
-            context.out.write(scan_report_text(report));
-        return scan_exit_status(report);
+        return write_scan_report(report, args.json, context.out);
     }
 
     // The header, boot chip and checksum only where a rename may fall back

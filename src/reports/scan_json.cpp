@@ -1,6 +1,7 @@
 #include "reports/scan_json.hpp"
 
 #include "reports/report_json.hpp"
+#include "reports/scan_text.hpp"
 #include "system/escape.hpp"
 
 namespace qvr {
@@ -54,6 +55,15 @@ json scan_report_json(const ScanReport& report)
                 {"unknown", std::move(unknown)},
                 {"errors", std::move(errors)},
                 {"renames", std::move(renames)}};
+}
+
+system::ExitStatus write_scan_report(const ScanReport& report, bool json, Output& out)
+{
+    if (json)
+        out.line(json_text(scan_report_json(report)));
+    else
+        out.write(scan_report_text(report));
+    return scan_exit_status(report);
 }
 
 } // namespace qvr
