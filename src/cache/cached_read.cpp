@@ -32,6 +32,16 @@ CachedReader::CachedReader(const StoreSettings& settings)
 {
 }
 
+void CachedReader::load_under(std::span<const std::string> paths)
+{
+    std::vector<std::string> roots;
+    roots.reserve(paths.size());
+    for (const std::string& path : paths)
+        if (path != "-")
+            roots.push_back(absolute_path(path, working_));
+    store_.load_under(roots);
+}
+
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
                                           images::WorkBuffer& work, const FileStamp* seen,
                                           const std::optional<images::DigestRequest>& digests)

@@ -1,5 +1,6 @@
 #include "collection/scan.hpp"
 
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -42,7 +43,13 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
 
 ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
 {
+    // What the cache holds of the tree is read while the tree is walked.
+    std::future<void> loading;
+    if (options.cache != nullptr)
+        loading = std::async(std::launch::async, [&] { options.cache->load_under(paths); });
     WalkResult walk = walk_paths(paths);
+    if (loading.valid())
+        loading.get();
     std::atomic<std::uint64_t> bytes_read{0};
     const std::size_t found = walk.files.size();
     std::uint64_t bytes_to_read = 0;
