@@ -49,7 +49,7 @@ void add_image_line(std::string& out, const ImageReport& image, std::string_view
 {
     char verdict[32];
     std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width,
-                  images::verdict_word(images::judge(image).verdict).data());
+                  images::verdict_word(images::verdict_of(image)).data());
     out += indent;
     out += verdict;
     out += "  " + location(image) + '\n';
