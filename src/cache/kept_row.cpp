@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <string>
 
 #include "cache/fact_store.hpp"
 
@@ -13,11 +12,21 @@ namespace {
 
 std::int64_t as_column(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
-void put_number(std::string& out, std::int64_t number)
+// The CRC-32 carried on over bytes, or over a number's eight bytes, low first.
+uLong add_bytes(uLong crc, std::string_view bytes)
 {
+    return crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+}
+
+uLong add_number(uLong crc, std::int64_t number)
+{
+    unsigned char bytes[8];
     auto bits = static_cast<std::uint64_t>(number);
-    for (int i = 0; i < 8; ++i, bits >>= 8)
-        out.push_back(static_cast<char>(bits & 0xFF));
+    for (unsigned char& byte : bytes) {
+        byte = static_cast<unsigned char>(bits & 0xFF);
+        bits >>= 8;
+    }
+    return crc32_z(crc, bytes, sizeof bytes);
 }
 
 } // namespace
@@ -25,17 +34,13 @@ void put_number(std::string& out, std::int64_t number)
 std::int64_t check_of(std::string_view path, const FileStamp& stamp, std::int64_t read_at, bool verified,
                       std::string_view value)
 {
-    std::string row;
-    row.reserve(path.size() + value.size() + 80);
-    put_number(row, static_cast<std::int64_t>(path.size()));
-    row.append(path);
+    uLong crc = add_number(crc32_z(0, nullptr, 0), static_cast<std::int64_t>(path.size()));
+    crc = add_bytes(crc, path);
     for (const std::int64_t number :
          {as_column(stamp.device), as_column(stamp.inode), as_column(stamp.size), stamp.modified, stamp.changed,
           read_at, std::int64_t{verified ? 1 : 0}, static_cast<std::int64_t>(value.size())})
-        put_number(row, number);
-    row.append(value);
-    return static_cast<std::int64_t>(
-        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.data()), row.size()));
+        crc = add_number(crc, number);
+    return static_cast<std::int64_t>(add_bytes(crc, value));
 }
 
 bool is_whole(const KeptRow& row)
