@@ -1,20 +1,20 @@
 #include "collection/scan.hpp"
 
-#include <future>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "collection/pool.hpp"
 #include "images/identify.hpp"
 
 namespace qvr {
 
-ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+ScannedFile scan_file(std::string_view path, const ListedFile& listed, images::WorkBuffer& work,
                       std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache,
                       const std::optional<images::DigestRequest>& digests)
 {
-    const std::string_view path = files[index];
-    const ListedFile& listed = files.listed(index);
     const bool named = listed.read_as == ReadAs::named;
     images::FileReport report;
     if (cache == nullptr) {
@@ -41,36 +41,66 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
     }
 }
 
+namespace {
+
+// A file as the workers get it: its own copy, since the walk's list grows
+// while they read.
+struct FileToRead {
+    std::string path;
+    ListedFile listed;
+};
+
+// Files handed to the workers at a time: enough to keep a worker's lock
+// rare, few enough to spread a folder over every worker.
+constexpr std::size_t files_per_batch = 64;
+
+} // namespace
+
 ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
 {
-    // What the cache holds of the tree is read while the tree is walked.
-    std::future<void> loading;
-    if (options.cache != nullptr)
-        loading = std::async(std::launch::async, [&] { options.cache->load_under(paths); });
-    WalkResult walk = walk_paths(paths);
-    if (loading.valid())
-        loading.get();
+    WalkResult walk;
     std::atomic<std::uint64_t> bytes_read{0};
-    const std::size_t found = walk.files.size();
-    std::uint64_t bytes_to_read = 0;
-    if (options.count_bytes_to_read)
-        for (std::size_t i = 0; i < found; ++i)
-            bytes_to_read += walk.files.listed(i).size;
+    std::atomic<std::uint64_t> bytes_to_read{0};
+    auto feed = [&](const GiveBatch<FileToRead>& give) {
+        std::size_t handed = 0;
+        walk = walk_paths(paths, [&](const PathList& listed) {
+            while (handed < listed.size()) {
+                std::vector<FileToRead> batch;
+                const std::size_t end = std::min(listed.size(), handed + files_per_batch);
+                batch.reserve(end - handed);
+                for (; handed < end; ++handed) {
+                    batch.push_back({std::string(listed[handed]), listed.listed(handed)});
+                    bytes_to_read += listed.listed(handed).size;
+                }
+                if (!give(std::move(batch)))
+                    return false;
+            }
+            return true;
+        });
+    };
+    // What the cache holds of the tree is read while the walk begins.
+    auto ready = [&] {
+        if (options.cache != nullptr)
+            options.cache->load_under(paths);
+        return true;
+    };
     PoolTick tick;
     if (options.progress != nullptr)
-        tick = [&](std::size_t done) { options.progress->update({done, found, bytes_read.load(), bytes_to_read}); };
-
+        tick = [&](std::size_t done, std::size_t found) {
+            options.progress->update(
+                {done, found, bytes_read.load(), options.count_bytes_to_read ? bytes_to_read.load() : 0});
+        };
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
-    auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files, index, *buffer, bytes_read, options.cache, options.digests);
+    auto work = [&](const FileToRead& file, const std::unique_ptr<images::WorkBuffer>& buffer) {
+        return scan_file(file.path, file.listed, *buffer, bytes_read, options.cache, options.digests);
     };
-    std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
+    auto files = run_pool<FileToRead>(options.jobs, feed, ready, make_buffer, work, tick);
     if (options.progress != nullptr)
         options.progress->finish();
     if (options.cache != nullptr)
         options.cache->flush();
-    return {std::move(walk), std::move(files)};
+    return {std::move(walk), std::move(*files)};
 }
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options)

@@ -31,14 +31,15 @@ struct ScanOptions {
     bool count_bytes_to_read = false;
 };
 
-// The walk's file at index, read in the worker's buffer unless the cache
-// holds it, and held to what the walk saw of it; what it read is added to
+// A file of the walk, read in the worker's buffer unless the cache holds
+// it, and held to what the walk saw of it; what it read is added to
 // bytes_read for the progress line.
-ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+ScannedFile scan_file(std::string_view path, const ListedFile& listed, images::WorkBuffer& work,
                       std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache = nullptr,
                       const std::optional<images::DigestRequest>& digests = std::nullopt);
 
-// The walk and every file of it read, in walk order, with the progress line.
+// The walk and every file of it read, in walk order, with the progress
+// line. Files are read as the walk lists them.
 struct ReadCollection {
     WalkResult walk;
     std::vector<ScannedFile> files;
