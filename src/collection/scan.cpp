@@ -56,7 +56,8 @@ constexpr std::size_t files_per_batch = 64;
 
 } // namespace
 
-ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
+std::optional<ReadCollection> read_collection_when(std::span<const std::string> paths, ScanOptions options,
+                                                   const PrepareReading& prepare)
 {
     WalkResult walk;
     std::atomic<std::uint64_t> bytes_read{0};
@@ -78,8 +79,11 @@ ReadCollection read_collection(std::span<const std::string> paths, const ScanOpt
             return true;
         });
     };
-    // What the cache holds of the tree is read while the walk begins.
+    // What decides the reading, and what the cache holds of the tree, are
+    // read while the walk begins.
     auto ready = [&] {
+        if (prepare && !prepare(options))
+            return false;
         if (options.cache != nullptr)
             options.cache->load_under(paths);
         return true;
@@ -96,11 +100,18 @@ ReadCollection read_collection(std::span<const std::string> paths, const ScanOpt
         return scan_file(file.path, file.listed, *buffer, bytes_read, options.cache, options.digests);
     };
     auto files = run_pool<FileToRead>(options.jobs, feed, ready, make_buffer, work, tick);
+    if (!files)
+        return std::nullopt;
     if (options.progress != nullptr)
         options.progress->finish();
     if (options.cache != nullptr)
         options.cache->flush();
-    return {std::move(walk), std::move(*files)};
+    return ReadCollection{std::move(walk), std::move(*files)};
+}
+
+ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
+{
+    return std::move(*read_collection_when(paths, options, {}));
 }
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,15 @@ struct ReadCollection {
     std::vector<ScannedFile> files;
 };
 ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options);
+
+// Decides, on the calling thread while the walk begins, how the files are
+// read (it may set the options' digests and count), or that none is read:
+// false, when nothing is read and no file opened.
+using PrepareReading = std::function<bool(ScanOptions& options)>;
+
+// read_collection once prepare said yes; nullopt when it said no.
+std::optional<ReadCollection> read_collection_when(std::span<const std::string> paths, ScanOptions options,
+                                                   const PrepareReading& prepare);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 
