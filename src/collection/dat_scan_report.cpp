@@ -26,6 +26,9 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
                                     std::vector<ArchiveRename> renames)
 {
     DatScanReport report;
+    // Most image files of a collection are one image each.
+    report.images.reserve(static_cast<std::size_t>(std::ranges::count_if(
+        files, [](const ScannedFile& f) { return f && f->outcome == images::FileOutcome::images; })));
     const auto add_error = [&](const std::string& file, const std::string& message,
                                const std::optional<std::string>& member = std::nullopt) {
         ++report.counts.errors;
@@ -55,9 +58,8 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
             continue;
         }
         for (ImageReport& image : file->images) {
-            const images::Judgement judgement = images::judge(image);
-            if (judgement.verdict == images::Verdict::cannot_be_read)
-                add_error(image.file, judgement.reason, image.member);
+            if (images::verdict_of(image) == images::Verdict::cannot_be_read)
+                add_error(image.file, images::judge(image).reason, image.member);
             else if (!image.digests)
                 add_error(image.file, "not read to its end", image.member);
             else

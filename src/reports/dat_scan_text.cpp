@@ -15,12 +15,16 @@ using catalogues::GameState;
 using system::escape_path;
 using system::escape_text;
 
-std::string location(const images::ImageReport& image)
+// The file, and the member inside an archive, appended in place: for the
+// lines there is one of for every image.
+void add_location(std::string& out, const images::ImageReport& image)
 {
-    std::string text = escape_path(image.file);
-    if (image.member)
-        text += " (" + escape_text(*image.member) + ")";
-    return text;
+    out += escape_path(image.file);
+    if (image.member) {
+        out += " (";
+        out += escape_text(*image.member);
+        out += ')';
+    }
 }
 
 // A section's heading; an empty section is left out whole, as in the
@@ -49,8 +53,13 @@ void add_found_roms(std::string& out, const Catalogue& catalogue, const DatTally
         const auto r = static_cast<std::uint32_t>(&rom - catalogue.roms().data());
         for (const catalogues::Finding& found : tally.found(r)) {
             const images::ImageReport& image = report.images[found.image];
-            out += "      " + escape_text(catalogue.text(rom.name)) + "  " + form_text(found.match, image) + "  " +
-                   location(image) + '\n';
+            out += "      ";
+            out += escape_text(catalogue.text(rom.name));
+            out += "  ";
+            out += form_text(found.match, image);
+            out += "  ";
+            add_location(out, image);
+            out += '\n';
         }
     }
 }
@@ -66,7 +75,9 @@ void add_dat(std::string& out, const catalogues::LoadedDat& dat, const DatTally&
                 line(g);
     };
     const auto game_line = [&](std::uint32_t g) {
-        out += "    " + escape_text(catalogue.text(catalogue.games()[g].name)) + '\n';
+        out += "    ";
+        out += escape_text(catalogue.text(catalogue.games()[g].name));
+        out += '\n';
     };
 
     if (counts.have != 0)
@@ -102,7 +113,9 @@ void add_unlisted(std::string& out, const DatScanReport& report, std::span<const
 {
     add_heading(out, "", "Images no DAT lists", report.counts.unlisted);
     for (const std::size_t i : report.unlisted) {
-        out += "  " + location(report.images[i]) + '\n';
+        out += "  ";
+        add_location(out, report.images[i]);
+        out += '\n';
         for (std::size_t d = 0; d < dats.size(); ++d)
             for (const catalogues::Finding& near : report.tallies[d].disagreeing())
                 if (near.image == i) {
