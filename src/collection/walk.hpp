@@ -72,8 +72,10 @@ struct WalkResult {
 // or a device, or "-", is listed to be read as named; under a folder,
 // symbolic links, FIFOs, sockets and devices are passed over. A file or
 // folder reached twice (the same PATH twice, a PATH inside another) is
-// listed once. No recursion and one open folder at a time, whatever the
-// depth.
-WalkResult walk_paths(std::span<const std::string> paths);
+// listed once. No recursion and one open folder at a time on each thread,
+// whatever the depth. With jobs above 1 (0: the machine's cores), folders
+// are listed ahead of the walk on up to that many threads, and the result
+// is the one a walk on one thread gives.
+WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs = 1);
 
 } // namespace qvr

@@ -1,0 +1,229 @@
+#include "collection/walk_ahead.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "system/path_parts.hpp"
+
+namespace qvr::walk_ahead {
+
+std::string join_path(const std::string& folder, const std::string& name)
+{
+    std::string path = folder;
+    if (!path.empty() && system::path_separators().find(path.back()) == std::string_view::npos)
+        path.push_back(system::native_separator());
+    path += name;
+    return path;
+}
+
+Listing sorted_listing(const ListFolder& list_folder, const std::string& path, bool follow_link)
+{
+    walk_platform::FolderListing listing = list_folder(path, follow_link);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return {.id = listing.id,
+            .error = std::move(listing.error),
+            .folder = std::make_shared<const Folder>(Folder{path, std::move(listing.entries)})};
+}
+
+ListingsAhead::ListingsAhead(const ListFolder& list_folder, unsigned jobs)
+    : list_folder_(list_folder), thread_count_(jobs), held_limit_(held_per_job * jobs), window_(window_per_job * jobs)
+{
+}
+
+ListingsAhead::~ListingsAhead()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    threads_.clear(); // joins
+}
+
+std::shared_ptr<ListingsAhead::Batch> ListingsAhead::batch_of(const std::shared_ptr<const Folder>& folder)
+{
+    std::vector<Slot> slots;
+    for (std::size_t i = 0; i < folder->entries.size(); ++i)
+        if (folder->entries[i].kind == walk_platform::EntryKind::folder)
+            slots.emplace_back().entry = i;
+    if (slots.empty())
+        return nullptr;
+    return std::make_shared<Batch>(Batch{.folder = folder, .slots = std::move(slots), .taken = 0, .dropped = false});
+}
+
+void ListingsAhead::entered(const std::shared_ptr<const Folder>& folder)
+{
+    std::shared_ptr<Batch> batch = std::move(last_below_);
+    last_below_.reset();
+    if (!batch)
+        batch = batch_of(folder); // listed by the walk itself
+    if (!batch)
+        return;
+    const std::size_t added = batch->slots.size() - batch->taken;
+    bool more_than_one = added > 1;
+    {
+        const std::lock_guard lock(mutex_);
+        more_than_one = more_than_one || !batches_.empty();
+        batches_.push_back(std::move(batch));
+    }
+    // A lone subfolder the walk takes at once gains nothing from a thread.
+    if (threads_.empty() && more_than_one)
+        start_threads();
+    // A thread per new listing, and no more: a thread woken for nothing
+    // costs more than the listing it came for.
+    if (added >= threads_.size())
+        work_.notify_all();
+    else
+        for (std::size_t i = 0; i < added; ++i)
+            work_.notify_one();
+}
+
+void ListingsAhead::passed_over()
+{
+    if (!last_below_)
+        return;
+    const std::lock_guard lock(mutex_);
+    drop(last_below_);
+    last_below_.reset();
+}
+
+void ListingsAhead::drop(const std::shared_ptr<Batch>& batch)
+{
+    // A listing in the making is let go by its thread when it is made.
+    std::vector<Batch*> below{batch.get()};
+    while (!below.empty()) {
+        Batch* next = below.back();
+        below.pop_back();
+        next->dropped = true;
+        for (Slot& slot : next->slots) {
+            if (slot.state != SlotState::listed)
+                continue;
+            --held_;
+            if (slot.made && slot.made->below)
+                below.push_back(slot.made->below.get());
+        }
+    }
+}
+
+void ListingsAhead::start_threads()
+{
+    threads_.reserve(thread_count_);
+    for (std::size_t i = 0; i < thread_count_; ++i) {
+        try {
+            threads_.emplace_back([this] { list_ahead(); });
+        } catch (const std::system_error&) {
+            break; // the system lets no more start: those that did, and the walk, list the rest
+        }
+    }
+}
+
+ListingsAhead::Work ListingsAhead::next_to_list()
+{
+    if (held_ >= held_limit_)
+        return {};
+    // The first waiting slot within the window, in walk order: a made
+    // listing's subfolders come before the slots after it.
+    std::size_t seen = 0;
+    for (auto top = batches_.rbegin(); top != batches_.rend() && seen < window_; ++top) {
+        trail_.clear();
+        trail_.emplace_back(&*top, (*top)->taken);
+        while (!trail_.empty() && seen < window_) {
+            auto& [batch, index] = trail_.back();
+            if (index == (*batch)->slots.size()) {
+                trail_.pop_back();
+                continue;
+            }
+            Slot& slot = (*batch)->slots[index++];
+            ++seen;
+            if (slot.state == SlotState::waiting)
+                return {*batch, &slot};
+            if (slot.state == SlotState::listed && slot.made && slot.made->below)
+                trail_.emplace_back(&slot.made->below, 0);
+        }
+    }
+    return {};
+}
+
+void ListingsAhead::list_ahead()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        Work work;
+        work_.wait(lock, [&] {
+            if (stopping_)
+                return true;
+            work = next_to_list();
+            return work.slot != nullptr;
+        });
+        if (stopping_)
+            return;
+        work.slot->state = SlotState::listing;
+        ++held_;
+        lock.unlock();
+        // The folder is shared and never changed: read without the mutex.
+        std::unique_ptr<Made> made;
+        std::exception_ptr failure;
+        try {
+            const Folder& folder = *work.batch->folder;
+            made = std::make_unique<Made>();
+            made->listing =
+                sorted_listing(list_folder_, join_path(folder.path, folder.entries[work.slot->entry].name), false);
+            made->below = batch_of(made->listing.folder);
+        } catch (...) {
+            failure = std::current_exception();
+            made.reset();
+        }
+        const std::size_t below = made && made->below ? made->below->slots.size() : 0;
+        lock.lock();
+        if (work.batch->dropped) {
+            --held_;
+            continue;
+        }
+        work.slot->made = std::move(made);
+        work.slot->failure = failure;
+        work.slot->state = SlotState::listed;
+        listed_.notify_one(); // only the walk waits on it
+        // This thread takes one of the new listings below; others may take the rest.
+        for (std::size_t i = 1; i < below && i < thread_count_; ++i)
+            work_.notify_one();
+    }
+}
+
+Listing ListingsAhead::take(const std::string& path)
+{
+    std::unique_lock lock(mutex_);
+    if (last_below_) { // the walk neither entered nor passed over the last
+        drop(last_below_);
+        last_below_.reset();
+    }
+    const std::shared_ptr<Batch> batch = batches_.back(); // kept while its slot is used
+    Slot& slot = batch->slots[batch->taken];
+    Listing listing;
+    std::exception_ptr failure;
+    if (slot.state == SlotState::waiting) {
+        slot.state = SlotState::listing; // by the walk: no thread may start it
+        lock.unlock();
+        listing = sorted_listing(list_folder_, path, false);
+        lock.lock();
+    } else {
+        listed_.wait(lock, [&] { return slot.state == SlotState::listed; });
+        --held_;
+        failure = slot.failure;
+        if (slot.made) {
+            listing = std::move(slot.made->listing);
+            last_below_ = std::move(slot.made->below);
+            slot.made.reset();
+        }
+    }
+    slot.state = SlotState::taken;
+    if (++batch->taken == batch->slots.size())
+        batches_.pop_back();
+    lock.unlock();
+    work_.notify_one(); // room for one more listing, one place further on
+    if (failure)
+        std::rethrow_exception(failure);
+    return listing;
+}
+
+} // namespace qvr::walk_ahead
