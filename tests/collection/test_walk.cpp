@@ -13,7 +13,7 @@
 namespace qvr::test {
 namespace {
 
-TEST_F(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
+TEST_P(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
 {
     tree_.file("b.txt");
     tree_.file("A.bin");
@@ -28,7 +28,7 @@ TEST_F(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
+TEST_P(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
 {
     tree_.folder("one");
     tree_.file("one/x");
@@ -42,7 +42,7 @@ TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
 }
 
 // The sizes are what a file is held to when it is read.
-TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
+TEST_P(Walk, ListsEachRegularFileWithTheSizeItHas)
 {
     tree_.file("a", "four");
     tree_.file("b");
@@ -57,10 +57,10 @@ TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
 }
 
 // "-" is standard input, which holds one file, whatever file is called "-".
-TEST_F(Walk, ListsStandardInputOnceForEveryDash)
+TEST_P(Walk, ListsStandardInputOnceForEveryDash)
 {
     tree_.file("x");
-    result_ = qvr::walk_paths(std::vector<std::string>{"-", tree_.path("x"), "-"});
+    result_ = qvr::walk_paths(std::vector<std::string>{"-", tree_.path("x"), "-"}, jobs());
     ASSERT_EQ(result_.files.size(), 2U);
     EXPECT_EQ(result_.files[0], "-");
     EXPECT_EQ(result_.files.listed(0).read_as, qvr::ReadAs::named);
@@ -68,13 +68,13 @@ TEST_F(Walk, ListsStandardInputOnceForEveryDash)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, AnEmptyFolderIsAnEmptyCollection)
+TEST_P(Walk, AnEmptyFolderIsAnEmptyCollection)
 {
     EXPECT_TRUE(walk_root().empty());
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
+TEST_P(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
 {
     QVR_SKIP_WITHOUT(symbolic_links);
     tree_.folder("games");
@@ -86,7 +86,7 @@ TEST_F(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, FollowsASymbolicLinkGivenAsAPath)
+TEST_P(Walk, FollowsASymbolicLinkGivenAsAPath)
 {
     QVR_SKIP_WITHOUT(symbolic_links);
     tree_.folder("games");
@@ -99,7 +99,7 @@ TEST_F(Walk, FollowsASymbolicLinkGivenAsAPath)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
+TEST_P(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
 {
     QVR_SKIP_WITHOUT(byte_names);
     const std::string escape = "\x1b[2Jclear.z64";
@@ -109,7 +109,7 @@ TEST_F(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
     EXPECT_EQ(walk_root(), (Files{escape, invalid})); // 0x1b sorts before "b"
 }
 
-TEST_F(Walk, ReportsAMissingPathAndGoesOn)
+TEST_P(Walk, ReportsAMissingPathAndGoesOn)
 {
     tree_.file("present");
     EXPECT_EQ(walk_files({tree_.path("present"), tree_.path("absent"), tree_.path("present2")}), (Files{"present"}));
@@ -120,7 +120,7 @@ TEST_F(Walk, ReportsAMissingPathAndGoesOn)
     EXPECT_EQ(result_.errors[1].path, tree_.path("present2"));
 }
 
-TEST_F(Walk, APathThroughAFileIsNotFound)
+TEST_P(Walk, APathThroughAFileIsNotFound)
 {
     tree_.file("present");
     EXPECT_EQ(walk_files({tree_.path("present/inside")}), Files{});
@@ -129,7 +129,7 @@ TEST_F(Walk, APathThroughAFileIsNotFound)
     EXPECT_EQ(result_.errors[0].message, "no such file or directory");
 }
 
-TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
+TEST_P(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
 {
     QVR_SKIP_WITHOUT(unreadable_files);
     tree_.file("a");
@@ -143,6 +143,11 @@ TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
     EXPECT_EQ(result_.errors[0].message, "permission denied");
     EXPECT_EQ(result_.errors[0].files_before, 1U);
 }
+
+// Every case of the fixture, here and in the platform's own files.
+INSTANTIATE_TEST_SUITE_P(Jobs, Walk, ::testing::Values(1U, 8U), [](const ::testing::TestParamInfo<unsigned>& info) {
+    return "jobs" + std::to_string(info.param);
+});
 
 } // namespace
 } // namespace qvr::test

@@ -1,0 +1,402 @@
+// The walk with folders listed ahead on other threads: the same result as
+// the walk on one thread whatever order the listings end in, faults met on
+// a thread reported where the one-thread walk meets them, and the listing
+// ahead bounded. The folders are listed through a script over the real
+// file system that slows, fails or throws for chosen paths.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <new>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "collection/walk_ahead.hpp"
+#include "collection/walk_platform.hpp"
+#include "support/platform.hpp"
+#include "support/temp_tree.hpp"
+
+namespace qvr::test {
+namespace {
+
+using walk_platform::FolderListing;
+
+// What a script does for one path, on the listing of it counted by `call`
+// (1 for the first; 0 for every one).
+struct Action {
+    enum Kind { slow, until_another_thread, fail, fail_midway, throw_bad_alloc, then_replace_by_link } kind;
+    int call = 0;
+    std::string detail = {}; // the error's words; for then_replace_by_link, the child replaced
+};
+
+// Lists folders as the platform does, but for the paths given an action;
+// records which threads listed. Safe to call on several threads at once.
+class ListingScript {
+public:
+    void on(const std::string& path, Action action) { actions_[path].push_back(std::move(action)); }
+
+    FolderListing operator()(const std::string& path, bool follow_link)
+    {
+        int call = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            call = ++calls_[path];
+            if (threads_.insert(std::this_thread::get_id()).second)
+                another_thread_.notify_all();
+        }
+        const auto found = actions_.find(path);
+        if (found == actions_.end())
+            return walk_platform::list_folder(path, follow_link);
+        FolderListing listing;
+        bool listed = false;
+        for (const Action& action : found->second) {
+            if (action.call != 0 && action.call != call)
+                continue;
+            switch (action.kind) {
+            case Action::slow: std::this_thread::sleep_for(std::chrono::milliseconds(30)); break;
+            case Action::until_another_thread: {
+                std::unique_lock lock(mutex_);
+                another_thread_.wait_for(lock, std::chrono::seconds(10), [&] { return threads_.size() > 1; });
+                break;
+            }
+            case Action::fail: return {.id = {}, .entries = {}, .error = action.detail};
+            case Action::fail_midway:
+                listing = walk_platform::list_folder(path, follow_link);
+                listed = true;
+                // The first entry by name, so that every walk reads the same one.
+                std::sort(listing.entries.begin(), listing.entries.end(),
+                          [](const auto& a, const auto& b) { return a.name < b.name; });
+                listing.entries.resize(std::min<std::size_t>(listing.entries.size(), 1));
+                listing.error = action.detail;
+                break;
+            case Action::throw_bad_alloc: throw std::bad_alloc();
+            case Action::then_replace_by_link: {
+                listing = walk_platform::list_folder(path, follow_link);
+                listed = true;
+                // Moved within the folder just listed, so no listing shows it.
+                const std::filesystem::path child = file_path(path) / action.detail;
+                const std::filesystem::path moved = file_path(path) / (action.detail + ".moved");
+                std::filesystem::rename(child, moved);
+                std::filesystem::create_directory_symlink(moved, child);
+                break;
+            }
+            }
+        }
+        return listed ? listing : walk_platform::list_folder(path, follow_link);
+    }
+
+    std::set<std::thread::id> threads() const
+    {
+        const std::lock_guard lock(mutex_);
+        return threads_;
+    }
+
+private:
+    std::map<std::string, std::vector<Action>> actions_; // set before the walk
+    mutable std::mutex mutex_;
+    std::condition_variable another_thread_;
+    std::map<std::string, int> calls_;
+    std::set<std::thread::id> threads_;
+};
+
+WalkResult walk_with(const std::vector<std::string>& paths, unsigned jobs, ListingScript& script)
+{
+    const walk_ahead::ListFolder list = [&script](const std::string& path, bool follow) {
+        return script(path, follow);
+    };
+    return walk_paths_with(paths, jobs, list);
+}
+
+void expect_same_walk(const WalkResult& one_job, const WalkResult& many, unsigned jobs)
+{
+    ASSERT_EQ(many.files.size(), one_job.files.size()) << jobs << " jobs";
+    for (std::size_t i = 0; i < one_job.files.size(); ++i) {
+        const ListedFile& a = one_job.files.listed(i);
+        const ListedFile& b = many.files.listed(i);
+        EXPECT_EQ(many.files[i], one_job.files[i]) << jobs << " jobs, file " << i;
+        EXPECT_TRUE(a.size == b.size && a.read_as == b.read_as && a.stamped == b.stamped && a.device == b.device &&
+                    a.inode == b.inode && a.modified == b.modified && a.changed == b.changed)
+            << jobs << " jobs, " << one_job.files[i];
+    }
+    ASSERT_EQ(many.errors.size(), one_job.errors.size()) << jobs << " jobs";
+    for (std::size_t i = 0; i < one_job.errors.size(); ++i) {
+        EXPECT_EQ(many.errors[i].path, one_job.errors[i].path) << jobs << " jobs";
+        EXPECT_EQ(many.errors[i].message, one_job.errors[i].message) << jobs << " jobs";
+        EXPECT_EQ(many.errors[i].files_before, one_job.errors[i].files_before) << jobs << " jobs";
+    }
+}
+
+std::string numbered(std::string_view stem, int number)
+{
+    std::string name(stem);
+    name += std::to_string(number);
+    return name;
+}
+
+// Folders `width` wide and `depth` deep below `under`, a file in each.
+void make_bushy(const TempTree& tree, const std::string& under, int width, int depth)
+{
+    const std::string prefix = under.empty() ? "" : under + "/";
+    tree.file(prefix + "f");
+    if (depth == 0)
+        return;
+    for (int i = 0; i < width; ++i) {
+        const std::string child = prefix + numbered("d", i);
+        tree.folder(child);
+        make_bushy(tree, child, width, depth - 1);
+    }
+}
+
+void folder_with_a_file(const TempTree& tree, const std::string& folder)
+{
+    tree.folder(folder);
+    tree.file(folder + "/f");
+}
+
+class WalkAhead : public ::testing::Test {
+protected:
+    // Nested folders, empty ones, one with files only, and folders a walk
+    // reaches twice through PATHs given inside others.
+    void make_collection()
+    {
+        tree_.folder("c");
+        make_bushy(tree_, "c", 3, 3);
+        tree_.folder("c/empty");
+        tree_.folder("c/empty/also-empty");
+        tree_.folder("c/flat");
+        for (int i = 0; i < 20; ++i)
+            tree_.file(numbered("c/flat/g", i));
+    }
+    std::vector<std::string> collection_paths() const
+    {
+        // A file inside a folder walked after it, a folder walked twice.
+        return {tree_.path("c/d1/d2/f"), tree_.path("c/d2"), tree_.path("c"), tree_.path("c/d0/f")};
+    }
+
+    TempTree tree_;
+};
+
+TEST_F(WalkAhead, ListsWhatOneJobListsWhateverOrderTheListingsEndIn)
+{
+    make_collection();
+    if (missing_feature(Feature::symbolic_links).empty()) {
+        tree_.symlink("..", "c/d1/loop");
+        tree_.symlink("../d0", "c/d1/d1/to-d0");
+    }
+    ListingScript script;
+    // Listings that end late, so those after them end first.
+    for (const char* slow : {"c/d0", "c/d1/d0", "c/d2/d2", "c/empty"})
+        script.on(tree_.path(slow), {Action::slow});
+    const WalkResult one_job = walk_with(collection_paths(), 1, script);
+    ASSERT_EQ(one_job.files.size(), 60U); // 1 + 3 + 9 + 27 under c, and c/flat's 20
+    EXPECT_TRUE(one_job.errors.empty());
+    for (const unsigned jobs : {2U, 3U, 8U, 64U})
+        expect_same_walk(one_job, walk_with(collection_paths(), jobs, script), jobs);
+}
+
+// Each fault is met by a thread listing ahead while the walk waits on a
+// slow folder just before it.
+TEST_F(WalkAhead, AListingThatFailsOnAThreadIsReportedWhereOneJobReportsIt)
+{
+    struct Case {
+        const char* name;
+        Action fault;
+        const char* faulty;  // the folder the fault is met in
+        const char* message; // reported for `faulty`, or for its child replaced
+        std::size_t files_before;
+        std::size_t files;
+    };
+    // Walk order under c: d0/... (13 files), d1/d0/... (4), d1/d1, d1/d2,
+    // d1/f, d2/... (13), f: d1 and d1/d0 are met after 13 files.
+    const Case cases[] = {
+        {"unreadable", {Action::fail, 0, "permission denied"}, "c/d1", "permission denied", 13, 27},
+        // Walked as far as read: its first entry, d0.
+        {"fails midway", {Action::fail_midway, 0, "input/output error"}, "c/d1", "input/output error", 13, 31},
+        {"replaced by a link", {Action::then_replace_by_link, 0, "d0"}, "c/d1", "not a folder any more", 13, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault.kind == Action::then_replace_by_link && !missing_feature(Feature::symbolic_links).empty())
+            continue;
+        for (const unsigned jobs : {1U, 8U}) {
+            TempTree tree;
+            tree.folder("c");
+            make_bushy(tree, "c", 3, 3);
+            ListingScript script;
+            script.on(tree.path("c/d0/d2"), {Action::slow});
+            script.on(tree.path(c.faulty), c.fault);
+            const WalkResult result = walk_with({tree.path("c")}, jobs, script);
+            EXPECT_EQ(result.files.size(), c.files) << jobs << " jobs";
+            ASSERT_EQ(result.errors.size(), 1U) << jobs << " jobs";
+            const std::string expected_path =
+                c.fault.kind == Action::then_replace_by_link ? tree.path("c/d1/d0") : tree.path(c.faulty);
+            EXPECT_EQ(result.errors[0].path, expected_path) << jobs << " jobs";
+            EXPECT_EQ(result.errors[0].message, c.message) << jobs << " jobs";
+            EXPECT_EQ(result.errors[0].files_before, c.files_before) << jobs << " jobs";
+        }
+    }
+}
+
+TEST_F(WalkAhead, WhatAListingThreadThrowsReachesTheCaller)
+{
+    make_collection();
+    ListingScript script;
+    script.on(tree_.path("c/d0"), {Action::slow});
+    script.on(tree_.path("c/d1/d1"), {Action::throw_bad_alloc});
+    for (const unsigned jobs : {1U, 8U})
+        EXPECT_THROW(walk_with(collection_paths(), jobs, script), std::bad_alloc) << jobs << " jobs";
+}
+
+// A folder reached a second time is passed over: what a thread found below
+// it, listing ahead, is not the walk's, whatever it was.
+TEST_F(WalkAhead, FaultsBelowAFolderPassedOverAreNotReported)
+{
+    for (const Action::Kind kind : {Action::fail, Action::throw_bad_alloc}) {
+        TempTree tree;
+        tree.folder("0slow");
+        tree.folder("a");
+        tree.folder("a/sub");
+        tree.file("a/sub/f");
+        ListingScript script;
+        // While the walk waits on it, the threads list a, met again, and below.
+        script.on(tree.path("0slow"), {Action::slow});
+        script.on(tree.path("a/sub"), {kind, 2, "input/output error"});
+        const std::vector<std::string> paths{tree.path("a"), tree.root()};
+        WalkResult result;
+        ASSERT_NO_THROW(result = walk_with(paths, 8, script));
+        ASSERT_EQ(result.files.size(), 1U);
+        EXPECT_EQ(result.files[0], tree.path("a/sub/f"));
+        EXPECT_TRUE(result.errors.empty()) << result.errors[0].path << ": " << result.errors[0].message;
+    }
+}
+
+// While the walk waits on its first folder, "a", the threads list ahead as
+// far as they may: so far and no further, whatever the tree's shape.
+TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<std::set<std::string>(const TempTree&)> make; // the folders slow to list
+        std::size_t files;
+    };
+    const Case cases[] = {
+        {"side by side",
+         [](const TempTree& tree) {
+             for (int i = 0; i < 300; ++i)
+                 folder_with_a_file(tree, numbered("d", 1000 + i));
+             return std::set<std::string>{};
+         },
+         300},
+        // Each slow d0 holds up the listing of its subfolders, not of its
+        // siblings, which the listing of its subfolders then puts further
+        // behind: listings held beyond the reach ahead.
+        {"deep with siblings",
+         [](const TempTree& tree) {
+             std::set<std::string> slow;
+             std::string chain = "b";
+             tree.folder(chain);
+             for (int level = 0; level < 5; ++level) {
+                 for (int i = 1; i < 10; ++i)
+                     folder_with_a_file(tree, chain + numbered("/d", i));
+                 chain += "/d0";
+                 tree.folder(chain);
+                 slow.insert(tree.path(chain));
+             }
+             return slow;
+         },
+         45},
+    };
+    constexpr unsigned jobs = 8;
+    // The root, the listings held ahead, and the one the walk makes itself.
+    const int bound = 1 + static_cast<int>(walk_ahead::held_per_job * jobs) + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        tree.folder("a");
+        const std::set<std::string> slow = c.make(tree);
+        const std::string first = tree.path("a");
+        std::mutex mutex;
+        std::condition_variable changed;
+        int calls = 0;
+        bool released = false;
+        const walk_ahead::ListFolder list = [&](const std::string& path, bool follow) {
+            std::unique_lock lock(mutex);
+            ++calls;
+            changed.notify_all();
+            if (path == first)
+                changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+            lock.unlock();
+            if (slow.contains(path))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return walk_platform::list_folder(path, follow);
+        };
+        WalkResult result;
+        std::thread walk([&] { result = walk_paths_with(std::vector<std::string>{tree.root()}, jobs, list); });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return calls > bound; });
+            EXPECT_LE(calls, bound) << "listings made ahead of a walk that is not moving";
+            released = true;
+            changed.notify_all();
+        }
+        walk.join();
+        EXPECT_EQ(result.files.size(), c.files);
+    }
+}
+
+// Threads cost more than they bring where every listing is one the walk
+// needs at once.
+TEST_F(WalkAhead, StartsNoThreadWhereThereIsNothingToListAhead)
+{
+    struct Case {
+        const char* name;
+        unsigned jobs;
+        std::function<void(const TempTree&)> make;
+    };
+    const Case cases[] = {
+        {"one job", 1, [](const TempTree& tree) { make_bushy(tree, "", 3, 3); }},
+        {"a folder of files", 8,
+         [](const TempTree& tree) {
+             for (int i = 0; i < 10; ++i)
+                 tree.file(numbered("f", i));
+         }},
+        {"a chain of folders", 8,
+         [](const TempTree& tree) {
+             std::string path = "d";
+             for (int i = 0; i < 10; ++i, path += "/d") {
+                 tree.folder(path);
+                 tree.file(path + "/f");
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        c.make(tree);
+        ListingScript script;
+        EXPECT_FALSE(walk_with({tree.root()}, c.jobs, script).files.empty());
+        EXPECT_EQ(script.threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+}
+
+TEST_F(WalkAhead, ListsOnOtherThreadsWhenTheWalkWaits)
+{
+    make_bushy(tree_, "", 4, 2);
+    ListingScript script;
+    script.on(tree_.path("d0"), {Action::until_another_thread});
+    const WalkResult result = walk_with({tree_.root()}, 4, script);
+    EXPECT_EQ(result.files.size(), 21U);
+    EXPECT_GT(script.threads().size(), 1U);
+}
+
+} // namespace
+} // namespace qvr::test
