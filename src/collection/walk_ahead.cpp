@@ -96,7 +96,7 @@ void ListingsAhead::drop(const std::shared_ptr<Batch>& batch)
         Batch* next = below.back();
         below.pop_back();
         next->dropped = true;
-        for (Slot& slot : next->slots) {
+        for (const Slot& slot : next->slots) {
             if (slot.state != SlotState::listed)
                 continue;
             --held_;

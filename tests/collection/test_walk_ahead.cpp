@@ -398,5 +398,47 @@ TEST_F(WalkAhead, ListsOnOtherThreadsWhenTheWalkWaits)
     EXPECT_GT(script.threads().size(), 1U);
 }
 
+// Threads of this process, where the system lists them (Linux's /proc);
+// -1 elsewhere.
+int thread_count()
+{
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error)
+        return -1;
+    int count = 0;
+    for (; tasks != std::filesystem::directory_iterator(); tasks.increment(error))
+        ++count;
+    return count;
+}
+
+TEST_F(WalkAhead, NoListingThreadOutlivesTheWalkEvenWhenItThrows)
+{
+    const int before = thread_count();
+    if (before < 0)
+        GTEST_SKIP() << "this system does not list a process's threads";
+    make_collection();
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "a walk that throws" : "a walk");
+        ListingScript script;
+        script.on(tree_.path("c/d0"), {Action::until_another_thread});
+        if (throws)
+            script.on(tree_.path("c/d1/d1"), {Action::throw_bad_alloc});
+        try {
+            EXPECT_EQ(walk_with(collection_paths(), 8, script).files.size(), 60U);
+        } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(throws);
+        }
+        EXPECT_GT(script.threads().size(), 1U);
+        // A joined thread may be listed a moment longer; one left running stays.
+        int after = thread_count();
+        for (int wait = 0; wait < 100 && after != before; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            after = thread_count();
+        }
+        EXPECT_EQ(after, before);
+    }
+}
+
 } // namespace
 } // namespace qvr::test
