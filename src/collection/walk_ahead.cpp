@@ -27,7 +27,10 @@ Listing sorted_listing(const ListFolder& list_folder, const std::string& path, b
 }
 
 ListingsAhead::ListingsAhead(const ListFolder& list_folder, unsigned jobs)
-    : list_folder_(list_folder), thread_count_(jobs), held_limit_(held_per_job * jobs), window_(window_per_job * jobs)
+    // The walk's own thread lists too, whenever no other has started the
+    // listing it needs.
+    : list_folder_(list_folder), thread_count_(jobs - 1), held_limit_(held_per_job * jobs),
+      window_(window_per_job * jobs)
 {
 }
 
@@ -60,24 +63,22 @@ void ListingsAhead::entered(const std::shared_ptr<const Folder>& folder)
         batch = batch_of(folder); // listed by the walk itself
     if (!batch)
         return;
-    const std::size_t added = batch->slots.size() - batch->taken;
-    bool more_than_one = added > 1;
+    bool more_than_one = batch->slots.size() - batch->taken > 1;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         more_than_one = more_than_one || !batches_.empty();
         batches_.push_back(std::move(batch));
+        wake = wake_one();
     }
     // A lone subfolder the walk takes at once gains nothing from a thread.
     if (threads_.empty() && more_than_one)
         start_threads();
-    // A thread per new listing, and no more: a thread woken for nothing
-    // costs more than the listing it came for.
-    if (added >= threads_.size())
-        work_.notify_all();
-    else
-        for (std::size_t i = 0; i < added; ++i)
-            work_.notify_one();
+    else if (wake)
+        work_.notify_one();
 }
+
+bool ListingsAhead::wake_one() { return idle_ > 0 && next_to_list().slot != nullptr; }
 
 void ListingsAhead::passed_over()
 {
@@ -150,17 +151,20 @@ void ListingsAhead::list_ahead()
     std::unique_lock lock(mutex_);
     for (;;) {
         Work work;
-        work_.wait(lock, [&] {
-            if (stopping_)
-                return true;
-            work = next_to_list();
-            return work.slot != nullptr;
-        });
+        while (!stopping_ && (work = next_to_list()).slot == nullptr) {
+            ++idle_;
+            work_.wait(lock);
+            --idle_;
+        }
         if (stopping_)
             return;
         work.slot->state = SlotState::listing;
         ++held_;
+        ++working_;
+        const bool wake = wake_one();
         lock.unlock();
+        if (wake)
+            work_.notify_one();
         // The folder is shared and never changed: read without the mutex.
         std::unique_ptr<Made> made;
         std::exception_ptr failure;
@@ -174,8 +178,8 @@ void ListingsAhead::list_ahead()
             failure = std::current_exception();
             made.reset();
         }
-        const std::size_t below = made && made->below ? made->below->slots.size() : 0;
         lock.lock();
+        --working_;
         if (work.batch->dropped) {
             --held_;
             continue;
@@ -184,9 +188,6 @@ void ListingsAhead::list_ahead()
         work.slot->failure = failure;
         work.slot->state = SlotState::listed;
         listed_.notify_one(); // only the walk waits on it
-        // This thread takes one of the new listings below; others may take the rest.
-        for (std::size_t i = 1; i < below && i < thread_count_; ++i)
-            work_.notify_one();
     }
 }
 
@@ -219,8 +220,12 @@ Listing ListingsAhead::take(const std::string& path)
     slot.state = SlotState::taken;
     if (++batch->taken == batch->slots.size())
         batches_.pop_back();
+    // Room for one more listing, one place further on: a thread at work
+    // takes it when it is done.
+    const bool wake = working_ == 0 && wake_one();
     lock.unlock();
-    work_.notify_one(); // room for one more listing, one place further on
+    if (wake)
+        work_.notify_one();
     if (failure)
         std::rethrow_exception(failure);
     return listing;

@@ -102,7 +102,12 @@ private:
 
     static std::shared_ptr<Batch> batch_of(const std::shared_ptr<const Folder>& folder);
     Work next_to_list(); // with the mutex held
-    void list_ahead();   // a listing thread's loop
+    // Whether an idle thread should be woken, with the mutex held. Waking a
+    // thread costs the waker about what a listing does (an interrupt to
+    // wake its core), so the walk wakes one only when none is at work, and
+    // each thread woken wakes the next while there is work for it.
+    bool wake_one();
+    void list_ahead(); // a listing thread's loop
     void start_threads();
     void drop(const std::shared_ptr<Batch>& batch); // with the mutex held
 
@@ -118,7 +123,9 @@ private:
     // the next listing taken, and a made listing's own batch comes right
     // after it in walk order.
     std::deque<std::shared_ptr<Batch>> batches_;
-    std::size_t held_ = 0; // listings in the making or made, not taken
+    std::size_t held_ = 0;    // listings in the making or made, not taken
+    std::size_t idle_ = 0;    // threads waiting for a listing to make
+    std::size_t working_ = 0; // threads making one
     bool stopping_ = false;
     // The search's trail through batches below batches below, kept to reuse.
     std::vector<std::pair<const std::shared_ptr<Batch>*, std::size_t>> trail_;
