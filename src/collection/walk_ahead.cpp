@@ -63,22 +63,27 @@ void ListingsAhead::entered(const std::shared_ptr<const Folder>& folder)
         batch = batch_of(folder); // listed by the walk itself
     if (!batch)
         return;
-    bool more_than_one = batch->slots.size() - batch->taken > 1;
     bool wake = false;
+    bool start = false;
     {
         const std::lock_guard lock(mutex_);
-        more_than_one = more_than_one || !batches_.empty();
         batches_.push_back(std::move(batch));
         wake = wake_one();
+        start = !wake && start_one(1);
     }
-    // A lone subfolder the walk takes at once gains nothing from a thread.
-    if (threads_.empty() && more_than_one)
-        start_threads();
+    if (start)
+        start_thread();
     else if (wake)
         work_.notify_one();
 }
 
 bool ListingsAhead::wake_one() { return idle_ > 0 && next_to_list().slot != nullptr; }
+
+bool ListingsAhead::start_one(std::size_t walk_lists)
+{
+    return !no_more_threads_ && threads_.size() < thread_count_ && idle_ == 0 &&
+           next_to_list(walk_lists).slot != nullptr;
+}
 
 void ListingsAhead::passed_over()
 {
@@ -107,19 +112,16 @@ void ListingsAhead::drop(const std::shared_ptr<Batch>& batch)
     }
 }
 
-void ListingsAhead::start_threads()
+void ListingsAhead::start_thread()
 {
-    threads_.reserve(thread_count_);
-    for (std::size_t i = 0; i < thread_count_; ++i) {
-        try {
-            threads_.emplace_back([this] { list_ahead(); });
-        } catch (const std::system_error&) {
-            break; // the system lets no more start: those that did, and the walk, list the rest
-        }
+    try {
+        threads_.emplace_back([this] { list_ahead(); });
+    } catch (const std::system_error&) {
+        no_more_threads_ = true; // those that started, and the walk, list the rest
     }
 }
 
-ListingsAhead::Work ListingsAhead::next_to_list()
+ListingsAhead::Work ListingsAhead::next_to_list(std::size_t skip)
 {
     if (held_ >= held_limit_)
         return {};
@@ -137,7 +139,7 @@ ListingsAhead::Work ListingsAhead::next_to_list()
             }
             Slot& slot = (*batch)->slots[index++];
             ++seen;
-            if (slot.state == SlotState::waiting)
+            if (slot.state == SlotState::waiting && skip-- == 0)
                 return {*batch, &slot};
             if (slot.state == SlotState::listed && slot.made && slot.made->below)
                 trail_.emplace_back(&slot.made->below, 0);
@@ -208,7 +210,16 @@ Listing ListingsAhead::take(const std::string& path)
         listing = sorted_listing(list_folder_, path, false);
         lock.lock();
     } else {
-        listed_.wait(lock, [&] { return slot.state == SlotState::listed; });
+        while (slot.state != SlotState::listed) {
+            // Time the walk would spend waiting starts a thread for the next.
+            if (start_one(0)) {
+                lock.unlock();
+                start_thread();
+                lock.lock();
+            } else {
+                listed_.wait(lock);
+            }
+        }
         --held_;
         failure = slot.failure;
         if (slot.made) {
@@ -223,8 +234,11 @@ Listing ListingsAhead::take(const std::string& path)
     // Room for one more listing, one place further on: a thread at work
     // takes it when it is done.
     const bool wake = working_ == 0 && wake_one();
+    const bool start = !wake && start_one(1);
     lock.unlock();
-    if (wake)
+    if (start)
+        start_thread();
+    else if (wake)
         work_.notify_one();
     if (failure)
         std::rethrow_exception(failure);

@@ -56,7 +56,8 @@ Listing sorted_listing(const ListFolder& list_folder, const std::string& path, b
 
 class ListingsAhead {
 public:
-    // Starts no thread until there is a listing to make ahead.
+    // Starts no thread until there are listings to make ahead, and one at
+    // a time as they are more than the threads.
     ListingsAhead(const ListFolder& list_folder, unsigned jobs);
     // Stops the threads and waits for them: none outlives the walk.
     ~ListingsAhead();
@@ -101,14 +102,21 @@ private:
     };
 
     static std::shared_ptr<Batch> batch_of(const std::shared_ptr<const Folder>& folder);
-    Work next_to_list(); // with the mutex held
+    // The first listing to make, or with `skip` the one after that many
+    // more, within the reach ahead; with the mutex held.
+    Work next_to_list(std::size_t skip = 0);
     // Whether an idle thread should be woken, with the mutex held. Waking a
     // thread costs the waker about what a listing does (an interrupt to
     // wake its core), so the walk wakes one only when none is at work, and
     // each thread woken wakes the next while there is work for it.
     bool wake_one();
+    // Whether the walk should start one more thread, on the walk's thread
+    // with the mutex held: when listings wait that no thread is free for,
+    // beyond the `walk_lists` the walk would make itself; so a walk
+    // needing few threads starts few.
+    bool start_one(std::size_t walk_lists);
     void list_ahead(); // a listing thread's loop
-    void start_threads();
+    void start_thread();
     void drop(const std::shared_ptr<Batch>& batch); // with the mutex held
 
     const ListFolder& list_folder_;
@@ -116,7 +124,7 @@ private:
     const std::size_t held_limit_;
     const std::size_t window_;
 
-    std::mutex mutex_;               // guards all below but last_below_ and threads_
+    std::mutex mutex_;               // guards all below but the walk thread's own
     std::condition_variable work_;   // the threads wait for a listing to make
     std::condition_variable listed_; // the walk waits for one made
     // Entered folders with subfolders not yet taken; the back batch holds
@@ -133,6 +141,7 @@ private:
     // The walk thread's own.
     std::shared_ptr<Batch> last_below_; // below the listing taken last
     std::vector<std::jthread> threads_;
+    bool no_more_threads_ = false; // the system would start no more
 };
 
 } // namespace qvr::walk_ahead

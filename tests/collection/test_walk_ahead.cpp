@@ -279,8 +279,9 @@ TEST_F(WalkAhead, FaultsBelowAFolderPassedOverAreNotReported)
     }
 }
 
-// While the walk waits on its first folder, "a", the threads list ahead as
-// far as they may: so far and no further, whatever the tree's shape.
+// While the walk waits on a folder, "a1", that a thread is listing, the
+// other threads list ahead as far as they may: so far and no further,
+// whatever the tree's shape.
 TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
 {
     struct Case {
@@ -304,8 +305,8 @@ TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
              std::set<std::string> slow;
              std::string chain = "b";
              tree.folder(chain);
-             for (int level = 0; level < 5; ++level) {
-                 for (int i = 1; i < 10; ++i)
+             for (int level = 0; level < 6; ++level) {
+                 for (int i = 1; i < 15; ++i)
                      folder_with_a_file(tree, chain + numbered("/d", i));
                  chain += "/d0";
                  tree.folder(chain);
@@ -313,27 +314,38 @@ TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
              }
              return slow;
          },
-         45},
+         84},
     };
     constexpr unsigned jobs = 8;
     // The root, the listings held ahead, and the one the walk makes itself.
-    const int bound = 1 + static_cast<int>(walk_ahead::held_per_job * jobs) + 1;
+    // The root and a0, listed by the walk, and the listings held ahead.
+    const int bound = 2 + static_cast<int>(walk_ahead::held_per_job * jobs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempTree tree;
-        tree.folder("a");
+        tree.folder("a0");
+        tree.folder("a1");
         const std::set<std::string> slow = c.make(tree);
-        const std::string first = tree.path("a");
         std::mutex mutex;
         std::condition_variable changed;
         int calls = 0;
+        std::thread::id walk_thread;
+        bool a1_begun = false;
         bool released = false;
         const walk_ahead::ListFolder list = [&](const std::string& path, bool follow) {
             std::unique_lock lock(mutex);
-            ++calls;
+            if (++calls == 1)
+                walk_thread = std::this_thread::get_id(); // the root is the walk's
             changed.notify_all();
-            if (path == first)
+            // The walk lists a0 until a thread has begun a1, so that it
+            // then waits for a1 rather than listing it.
+            if (path == tree.path("a0") && std::this_thread::get_id() == walk_thread)
+                changed.wait_for(lock, std::chrono::seconds(10), [&] { return a1_begun; });
+            if (path == tree.path("a1")) {
+                a1_begun = true;
+                changed.notify_all();
                 changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+            }
             lock.unlock();
             if (slow.contains(path))
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
