@@ -111,11 +111,12 @@ private:
                 continue;
             }
             const FolderEntry& entry = entries[top.next++];
-            std::string path = join_path(top.folder->path, entry.name);
+            join_path(path_, top.folder->path, entry.name);
             if (entry.kind == EntryKind::file)
-                add_file(path, entry.id, listed_regular(entry.id, entry.size, entry.times));
+                add_file(path_, entry.id, listed_regular(entry.id, entry.size, entry.times));
             else if (entry.kind == EntryKind::folder)
-                enter(path, ahead_ ? ahead_->take(path) : sorted_listing(list_folder_, path, false)); // may move `top`
+                enter(path_,
+                      ahead_ ? ahead_->take(path_) : sorted_listing(list_folder_, path_, false)); // may move `top`
         }
     }
 
@@ -172,6 +173,7 @@ private:
     WalkResult result_;
     const ListFolder& list_folder_;
     std::vector<Frame> stack_;
+    std::string path_; // of the entry being walked, its buffer kept
     std::optional<walk_ahead::ListingsAhead> ahead_;
 };
 

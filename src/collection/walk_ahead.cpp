@@ -1,18 +1,25 @@
 #include "collection/walk_ahead.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "system/path_parts.hpp"
 
 namespace qvr::walk_ahead {
 
-std::string join_path(const std::string& folder, const std::string& name)
+void join_path(std::string& path, const std::string& folder, const std::string& name)
 {
-    std::string path = folder;
+    path = folder;
     if (!path.empty() && system::path_separators().find(path.back()) == std::string_view::npos)
         path.push_back(system::native_separator());
     path += name;
+}
+
+std::string join_path(const std::string& folder, const std::string& name)
+{
+    std::string path;
+    join_path(path, folder, name);
     return path;
 }
 
@@ -69,7 +76,7 @@ void ListingsAhead::entered(const std::shared_ptr<const Folder>& folder)
         const std::lock_guard lock(mutex_);
         batches_.push_back(std::move(batch));
         wake = wake_one();
-        start = !wake && start_one(1);
+        start = !wake && start_one();
     }
     if (start)
         start_thread();
@@ -79,10 +86,9 @@ void ListingsAhead::entered(const std::shared_ptr<const Folder>& folder)
 
 bool ListingsAhead::wake_one() { return idle_ > 0 && next_to_list().slot != nullptr; }
 
-bool ListingsAhead::start_one(std::size_t walk_lists)
+bool ListingsAhead::start_one()
 {
-    return !no_more_threads_ && threads_.size() < thread_count_ && idle_ == 0 &&
-           next_to_list(walk_lists).slot != nullptr;
+    return !no_more_threads_ && threads_.size() < thread_count_ && idle_ == 0 && next_to_list().slot != nullptr;
 }
 
 void ListingsAhead::passed_over()
@@ -126,7 +132,9 @@ ListingsAhead::Work ListingsAhead::next_to_list(std::size_t skip)
     if (held_ >= held_limit_)
         return {};
     // The first waiting slot within the window, in walk order: a made
-    // listing's subfolders come before the slots after it.
+    // listing's subfolders come before the slots after it. The walk's very
+    // next one is left to the walk, which would otherwise wait for a
+    // thread to list what it can list itself in that time.
     std::size_t seen = 0;
     for (auto top = batches_.rbegin(); top != batches_.rend() && seen < window_; ++top) {
         trail_.clear();
@@ -139,7 +147,7 @@ ListingsAhead::Work ListingsAhead::next_to_list(std::size_t skip)
             }
             Slot& slot = (*batch)->slots[index++];
             ++seen;
-            if (slot.state == SlotState::waiting && skip-- == 0)
+            if (slot.state == SlotState::waiting && seen > 1 && skip-- == 0)
                 return {*batch, &slot};
             if (slot.state == SlotState::listed && slot.made && slot.made->below)
                 trail_.emplace_back(&slot.made->below, 0);
@@ -189,7 +197,11 @@ void ListingsAhead::list_ahead()
         work.slot->made = std::move(made);
         work.slot->failure = failure;
         work.slot->state = SlotState::listed;
-        listed_.notify_one(); // only the walk waits on it
+        ++made_;
+        // The walk is woken for the listing it waits on, or to start a
+        // thread while it waits; not for every one.
+        if (work.slot == awaited_ || (awaited_ != nullptr && walk_would_start_))
+            listed_.notify_one();
     }
 }
 
@@ -212,12 +224,24 @@ Listing ListingsAhead::take(const std::string& path)
     } else {
         while (slot.state != SlotState::listed) {
             // Time the walk would spend waiting starts a thread for the next.
-            if (start_one(0)) {
+            if (start_one()) {
                 lock.unlock();
                 start_thread();
                 lock.lock();
-            } else {
+                continue;
+            }
+            // A small folder is listed sooner than a sleep and a wake take.
+            const std::size_t made = made_.load();
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + spin_before_sleep;
+            while (made_.load() == made && std::chrono::steady_clock::now() < until) {
+            }
+            lock.lock();
+            if (slot.state != SlotState::listed && made_.load() == made) {
+                awaited_ = &slot;
+                walk_would_start_ = !no_more_threads_ && threads_.size() < thread_count_;
                 listed_.wait(lock);
+                awaited_ = nullptr;
             }
         }
         --held_;
@@ -232,9 +256,10 @@ Listing ListingsAhead::take(const std::string& path)
     if (++batch->taken == batch->slots.size())
         batches_.pop_back();
     // Room for one more listing, one place further on: a thread at work
-    // takes it when it is done.
-    const bool wake = working_ == 0 && wake_one();
-    const bool start = !wake && start_one(1);
+    // takes it when it is done, and idle ones are woken when half the reach
+    // ahead waits, so that a wake is paid for many listings.
+    const bool wake = working_ == 0 && idle_ > 0 && next_to_list(window_ / 2).slot != nullptr;
+    const bool start = !wake && start_one();
     lock.unlock();
     if (start)
         start_thread();

@@ -5,6 +5,8 @@
 // walked once); the threads only list the folders it will reach next, and
 // the subfolders of those, a bounded way ahead.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -36,6 +38,8 @@ inline constexpr std::size_t held_per_job = 4;
 // How far ahead of the walk, in listings per job, the threads list: beyond
 // it a listing would wait long for the walk, holding its memory.
 inline constexpr std::size_t window_per_job = 2;
+// How long the walk looks for the listing it waits on before it sleeps.
+inline constexpr std::chrono::microseconds spin_before_sleep{20};
 
 // A folder's path and its entries in the byte order of their names; shared
 // by the walk and the threads listing its subfolders, and never changed.
@@ -50,6 +54,9 @@ struct Listing {
     std::shared_ptr<const Folder> folder; // never null; the entries read before an error
 };
 
+// `folder`, a separator unless it ends in one, and `name`, into `path`,
+// whose buffer is kept: the walk joins one path per file.
+void join_path(std::string& path, const std::string& folder, const std::string& name);
 std::string join_path(const std::string& folder, const std::string& name);
 
 Listing sorted_listing(const ListFolder& list_folder, const std::string& path, bool follow_link);
@@ -102,8 +109,8 @@ private:
     };
 
     static std::shared_ptr<Batch> batch_of(const std::shared_ptr<const Folder>& folder);
-    // The first listing to make, or with `skip` the one after that many
-    // more, within the reach ahead; with the mutex held.
+    // The first listing for a thread to make, or with `skip` the one after
+    // that many more, within the reach ahead; with the mutex held.
     Work next_to_list(std::size_t skip = 0);
     // Whether an idle thread should be woken, with the mutex held. Waking a
     // thread costs the waker about what a listing does (an interrupt to
@@ -111,10 +118,9 @@ private:
     // each thread woken wakes the next while there is work for it.
     bool wake_one();
     // Whether the walk should start one more thread, on the walk's thread
-    // with the mutex held: when listings wait that no thread is free for,
-    // beyond the `walk_lists` the walk would make itself; so a walk
-    // needing few threads starts few.
-    bool start_one(std::size_t walk_lists);
+    // with the mutex held: when listings wait that no thread is free for;
+    // so a walk needing few threads starts few.
+    bool start_one();
     void list_ahead(); // a listing thread's loop
     void start_thread();
     void drop(const std::shared_ptr<Batch>& batch); // with the mutex held
@@ -134,6 +140,11 @@ private:
     std::size_t held_ = 0;    // listings in the making or made, not taken
     std::size_t idle_ = 0;    // threads waiting for a listing to make
     std::size_t working_ = 0; // threads making one
+    // Listings made, counted: the walk looks at it for a moment before it
+    // sleeps, without the mutex.
+    std::atomic<std::size_t> made_{0};
+    const Slot* awaited_ = nullptr; // the listing the walk sleeps on
+    bool walk_would_start_ = false; // a thread, while it sleeps
     bool stopping_ = false;
     // The search's trail through batches below batches below, kept to reuse.
     std::vector<std::pair<const std::shared_ptr<Batch>*, std::size_t>> trail_;
