@@ -30,6 +30,20 @@ namespace {
 
 using walk_platform::FolderListing;
 
+// Threads of this process, where the system lists them (Linux's /proc);
+// -1 elsewhere.
+int thread_count()
+{
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error)
+        return -1;
+    int count = 0;
+    for (; tasks != std::filesystem::directory_iterator(); tasks.increment(error))
+        ++count;
+    return count;
+}
+
 // What a script does for one path, on the listing of it counted by `call`
 // (1 for the first; 0 for every one).
 struct Action {
@@ -47,8 +61,10 @@ public:
     FolderListing operator()(const std::string& path, bool follow_link)
     {
         int call = 0;
+        const int threads_now = thread_count();
         {
             const std::lock_guard lock(mutex_);
+            most_threads_ = std::max(most_threads_, threads_now);
             call = ++calls_[path];
             if (threads_.insert(std::this_thread::get_id()).second)
                 another_thread_.notify_all();
@@ -99,6 +115,12 @@ public:
         const std::lock_guard lock(mutex_);
         return threads_;
     }
+    // The most threads the process had at a listing; -1 where not known.
+    int most_threads() const
+    {
+        const std::lock_guard lock(mutex_);
+        return most_threads_;
+    }
 
 private:
     std::map<std::string, std::vector<Action>> actions_; // set before the walk
@@ -106,6 +128,7 @@ private:
     std::condition_variable another_thread_;
     std::map<std::string, int> calls_;
     std::set<std::thread::id> threads_;
+    int most_threads_ = -1;
 };
 
 WalkResult walk_with(const std::vector<std::string>& paths, unsigned jobs, ListingScript& script)
@@ -395,8 +418,11 @@ TEST_F(WalkAhead, StartsNoThreadWhereThereIsNothingToListAhead)
         TempTree tree;
         c.make(tree);
         ListingScript script;
+        const int before = thread_count();
         EXPECT_FALSE(walk_with({tree.root()}, c.jobs, script).files.empty());
         EXPECT_EQ(script.threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+        // A thread an earlier case joined may still be counted before, never after.
+        EXPECT_LE(script.most_threads(), before) << "threads started that listed nothing";
     }
 }
 
@@ -408,20 +434,6 @@ TEST_F(WalkAhead, ListsOnOtherThreadsWhenTheWalkWaits)
     const WalkResult result = walk_with({tree_.root()}, 4, script);
     EXPECT_EQ(result.files.size(), 21U);
     EXPECT_GT(script.threads().size(), 1U);
-}
-
-// Threads of this process, where the system lists them (Linux's /proc);
-// -1 elsewhere.
-int thread_count()
-{
-    std::error_code error;
-    std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    if (error)
-        return -1;
-    int count = 0;
-    for (; tasks != std::filesystem::directory_iterator(); tasks.increment(error))
-        ++count;
-    return count;
 }
 
 TEST_F(WalkAhead, NoListingThreadOutlivesTheWalkEvenWhenItThrows)
