@@ -53,7 +53,9 @@ struct FileIdHash {
 
 class Walker {
 public:
-    Walker(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder) : list_folder_(list_folder)
+    Walker(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
+           const WalkObserver& observer)
+        : observer_(observer), list_folder_(list_folder)
     {
         if (jobs > 1)
             ahead_.emplace(list_folder, jobs);
@@ -72,8 +74,9 @@ public:
 
     WalkResult run(std::span<const std::string> paths)
     {
-        for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t i = 0; i < paths.size() && going(); ++i)
             walk_given(paths[i], infos_[i]);
+        going();
         return std::move(result_);
     }
 
@@ -102,8 +105,10 @@ private:
 
     void walk_folder(const std::string& root)
     {
+        if (!going())
+            return;
         enter(root, sorted_listing(list_folder_, root, true));
-        while (!stack_.empty()) {
+        while (!stack_.empty() && !stopped_) {
             Frame& top = stack_.back();
             const std::vector<FolderEntry>& entries = top.folder->entries;
             if (top.next == entries.size()) {
@@ -114,7 +119,7 @@ private:
             join_path(path_, top.folder->path, entry.name);
             if (entry.kind == EntryKind::file)
                 add_file(path_, entry.id, listed_regular(entry.id, entry.size, entry.times));
-            else if (entry.kind == EntryKind::folder)
+            else if (entry.kind == EntryKind::folder && going())
                 enter(path_,
                       ahead_ ? ahead_->take(path_) : sorted_listing(list_folder_, path_, false)); // may move `top`
         }
@@ -166,6 +171,16 @@ private:
         result_.errors.push_back({path, message, result_.files.size()});
     }
 
+    // Tells the observer what is listed; false once it stopped the walk.
+    bool going()
+    {
+        if (!stopped_ && observer_)
+            stopped_ = !observer_(result_.files);
+        return !stopped_;
+    }
+
+    const WalkObserver& observer_;
+    bool stopped_ = false;
     std::vector<PathInfo> infos_;
     std::vector<std::pair<FileId, bool>> given_files_; // and whether listed yet
     std::unordered_set<FileId, FileIdHash> walked_folders_;
@@ -179,15 +194,21 @@ private:
 
 } // namespace
 
-WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder)
+WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
+                           const WalkObserver& observer)
 {
-    return Walker(paths, jobs == 0 ? default_jobs() : jobs, list_folder).run(paths);
+    return Walker(paths, jobs == 0 ? default_jobs() : jobs, list_folder, observer).run(paths);
 }
 
-WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs)
+WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs, const WalkObserver& observer)
 {
     const ListFolder list_folder = walk_platform::list_folder;
-    return walk_paths_with(paths, jobs, list_folder);
+    return walk_paths_with(paths, jobs, list_folder, observer);
+}
+
+WalkResult walk_paths(std::span<const std::string> paths, const WalkObserver& observer)
+{
+    return walk_paths(paths, 1, observer);
 }
 
 } // namespace qvr

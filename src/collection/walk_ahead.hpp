@@ -161,7 +161,7 @@ namespace qvr {
 
 // walk_paths with the folders listed by `list_folder`: the tests' way to
 // put faults where a real file system would rarely give them.
-WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs,
-                           const walk_ahead::ListFolder& list_folder);
+WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const walk_ahead::ListFolder& list_folder,
+                           const WalkObserver& observer = {});
 
 } // namespace qvr
