@@ -54,11 +54,11 @@ struct FileIdHash {
 class Walker {
 public:
     Walker(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
-           const WalkObserver& observer)
+           const WalkObserver& observer, const walk_ahead::AheadLimits& limits)
         : observer_(observer), list_folder_(list_folder)
     {
         if (jobs > 1)
-            ahead_.emplace(list_folder, jobs);
+            ahead_.emplace(list_folder, jobs, limits);
         // Files given as PATHs, so one met again under a folder (or given
         // twice) is listed once. Folders are remembered as they are walked.
         for (const std::string& path : paths) {
@@ -195,9 +195,9 @@ private:
 } // namespace
 
 WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
-                           const WalkObserver& observer)
+                           const WalkObserver& observer, const walk_ahead::AheadLimits& limits)
 {
-    return Walker(paths, jobs == 0 ? default_jobs() : jobs, list_folder, observer).run(paths);
+    return Walker(paths, jobs == 0 ? default_jobs() : jobs, list_folder, observer, limits).run(paths);
 }
 
 WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs, const WalkObserver& observer)

@@ -33,11 +33,23 @@ Listing sorted_listing(const ListFolder& list_folder, const std::string& path, b
             .folder = std::make_shared<const Folder>(Folder{path, std::move(listing.entries)})};
 }
 
-ListingsAhead::ListingsAhead(const ListFolder& list_folder, unsigned jobs)
+namespace {
+
+std::size_t listing_bytes(const Folder& folder)
+{
+    std::size_t bytes = sizeof(Folder) + folder.path.capacity() + folder.entries.capacity() * sizeof(FolderEntry);
+    for (const FolderEntry& entry : folder.entries)
+        bytes += entry.name.capacity() > std::string().capacity() ? entry.name.capacity() : 0;
+    return bytes;
+}
+
+} // namespace
+
+ListingsAhead::ListingsAhead(const ListFolder& list_folder, unsigned jobs, const AheadLimits& limits)
     // The walk's own thread lists too, whenever no other has started the
     // listing it needs.
-    : list_folder_(list_folder), thread_count_(jobs - 1), held_limit_(held_per_job * jobs),
-      window_(window_per_job * jobs)
+    : list_folder_(list_folder), thread_count_(jobs - 1), held_limit_(limits.listings * jobs),
+      bytes_limit_(limits.bytes * jobs), window_(limits.reach * jobs)
 {
 }
 
@@ -112,7 +124,10 @@ void ListingsAhead::drop(const std::shared_ptr<Batch>& batch)
             if (slot.state != SlotState::listed)
                 continue;
             --held_;
-            if (slot.made && slot.made->below)
+            if (!slot.made)
+                continue;
+            held_bytes_ -= slot.made->bytes;
+            if (slot.made->below)
                 below.push_back(slot.made->below.get());
         }
     }
@@ -129,7 +144,7 @@ void ListingsAhead::start_thread()
 
 ListingsAhead::Work ListingsAhead::next_to_list(std::size_t skip)
 {
-    if (held_ >= held_limit_)
+    if (held_ >= held_limit_ || held_bytes_ >= bytes_limit_)
         return {};
     // The first waiting slot within the window, in walk order: a made
     // listing's subfolders come before the slots after it. The walk's very
@@ -184,6 +199,7 @@ void ListingsAhead::list_ahead()
             made->listing =
                 sorted_listing(list_folder_, join_path(folder.path, folder.entries[work.slot->entry].name), false);
             made->below = batch_of(made->listing.folder);
+            made->bytes = listing_bytes(*made->listing.folder);
         } catch (...) {
             failure = std::current_exception();
             made.reset();
@@ -194,6 +210,7 @@ void ListingsAhead::list_ahead()
             --held_;
             continue;
         }
+        held_bytes_ += made ? made->bytes : 0;
         work.slot->made = std::move(made);
         work.slot->failure = failure;
         work.slot->state = SlotState::listed;
@@ -247,6 +264,7 @@ Listing ListingsAhead::take(const std::string& path)
         --held_;
         failure = slot.failure;
         if (slot.made) {
+            held_bytes_ -= slot.made->bytes;
             listing = std::move(slot.made->listing);
             last_below_ = std::move(slot.made->below);
             slot.made.reset();

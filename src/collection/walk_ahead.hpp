@@ -32,12 +32,18 @@ using walk_platform::FolderEntry;
 // threads at once, so it must be safe to.
 using ListFolder = std::function<walk_platform::FolderListing(const std::string& path, bool follow_link)>;
 
-// Listings per job that may be in the making or made and not yet taken by
-// the walk: what bounds the memory of listing ahead.
-inline constexpr std::size_t held_per_job = 4;
-// How far ahead of the walk, in listings per job, the threads list: beyond
-// it a listing would wait long for the walk, holding its memory.
-inline constexpr std::size_t window_per_job = 2;
+// How far the threads list ahead of the walk, each figure per job: what
+// bounds the memory of listing ahead.
+struct AheadLimits {
+    // Listings in the making, or made and not yet taken by the walk.
+    std::size_t listings = 16;
+    // Bytes of listings made and not yet taken, so that a few large folders
+    // hold no more than many small ones.
+    std::size_t bytes = 256 * 1024;
+    // Places in walk order ahead of the walk within which threads list:
+    // beyond it a listing would wait long for the walk.
+    std::size_t reach = 8;
+};
 // How long the walk looks for the listing it waits on before it sleeps.
 inline constexpr std::chrono::microseconds spin_before_sleep{20};
 
@@ -65,7 +71,7 @@ class ListingsAhead {
 public:
     // Starts no thread until there are listings to make ahead, and one at
     // a time as they are more than the threads.
-    ListingsAhead(const ListFolder& list_folder, unsigned jobs);
+    ListingsAhead(const ListFolder& list_folder, unsigned jobs, const AheadLimits& limits);
     // Stops the threads and waits for them: none outlives the walk.
     ~ListingsAhead();
     ListingsAhead(const ListingsAhead&) = delete;
@@ -88,6 +94,7 @@ private:
     struct Made {
         Listing listing;
         std::shared_ptr<Batch> below; // its subfolders, to list ahead too
+        std::size_t bytes = 0;        // about what the listing holds
     };
     // One subfolder's listing, from wanted to taken.
     struct Slot {
@@ -128,6 +135,7 @@ private:
     const ListFolder& list_folder_;
     const std::size_t thread_count_;
     const std::size_t held_limit_;
+    const std::size_t bytes_limit_;
     const std::size_t window_;
 
     std::mutex mutex_;               // guards all below but the walk thread's own
@@ -137,9 +145,10 @@ private:
     // the next listing taken, and a made listing's own batch comes right
     // after it in walk order.
     std::deque<std::shared_ptr<Batch>> batches_;
-    std::size_t held_ = 0;    // listings in the making or made, not taken
-    std::size_t idle_ = 0;    // threads waiting for a listing to make
-    std::size_t working_ = 0; // threads making one
+    std::size_t held_ = 0;       // listings in the making or made, not taken
+    std::size_t held_bytes_ = 0; // of those made
+    std::size_t idle_ = 0;       // threads waiting for a listing to make
+    std::size_t working_ = 0;    // threads making one
     // Listings made, counted: the walk looks at it for a moment before it
     // sleeps, without the mutex.
     std::atomic<std::size_t> made_{0};
@@ -162,6 +171,6 @@ namespace qvr {
 // walk_paths with the folders listed by `list_folder`: the tests' way to
 // put faults where a real file system would rarely give them.
 WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const walk_ahead::ListFolder& list_folder,
-                           const WalkObserver& observer = {});
+                           const WalkObserver& observer = {}, const walk_ahead::AheadLimits& limits = {});
 
 } // namespace qvr

@@ -307,42 +307,47 @@ TEST_F(WalkAhead, FaultsBelowAFolderPassedOverAreNotReported)
 // whatever the tree's shape.
 TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
 {
+    const auto side_by_side = [](const TempTree& tree) {
+        for (int i = 0; i < 300; ++i)
+            folder_with_a_file(tree, numbered("d", 1000 + i));
+        return std::set<std::string>{};
+    };
+    // Each slow d0 holds up the listing of its subfolders, not of its
+    // siblings, which the listing of its subfolders then puts further
+    // behind: listings held beyond the reach ahead.
+    const auto deep_with_siblings = [](const TempTree& tree) {
+        std::set<std::string> slow;
+        std::string chain = "b";
+        tree.folder(chain);
+        for (int level = 0; level < 6; ++level) {
+            for (int i = 1; i < 15; ++i)
+                folder_with_a_file(tree, chain + numbered("/d", i));
+            chain += "/d0";
+            tree.folder(chain);
+            slow.insert(tree.path(chain));
+        }
+        return slow;
+    };
+    constexpr unsigned jobs = 8;
+    constexpr std::size_t no_limit = 1'000'000;
+    const walk_ahead::AheadLimits few{.listings = 4, .bytes = no_limit, .reach = 2};
+    const walk_ahead::AheadLimits one_byte{.listings = no_limit, .bytes = 1, .reach = no_limit};
+    // The root and a0, listed by the walk, and the listings held ahead: for
+    // a byte's worth, those begun before the first is made, one a thread.
+    const int few_held = 2 + static_cast<int>(few.listings * jobs);
+    const int one_each = 2 + static_cast<int>(jobs - 1);
     struct Case {
         const char* name;
         std::function<std::set<std::string>(const TempTree&)> make; // the folders slow to list
+        walk_ahead::AheadLimits limits;
+        int bound;
         std::size_t files;
     };
     const Case cases[] = {
-        {"side by side",
-         [](const TempTree& tree) {
-             for (int i = 0; i < 300; ++i)
-                 folder_with_a_file(tree, numbered("d", 1000 + i));
-             return std::set<std::string>{};
-         },
-         300},
-        // Each slow d0 holds up the listing of its subfolders, not of its
-        // siblings, which the listing of its subfolders then puts further
-        // behind: listings held beyond the reach ahead.
-        {"deep with siblings",
-         [](const TempTree& tree) {
-             std::set<std::string> slow;
-             std::string chain = "b";
-             tree.folder(chain);
-             for (int level = 0; level < 6; ++level) {
-                 for (int i = 1; i < 15; ++i)
-                     folder_with_a_file(tree, chain + numbered("/d", i));
-                 chain += "/d0";
-                 tree.folder(chain);
-                 slow.insert(tree.path(chain));
-             }
-             return slow;
-         },
-         84},
+        {"side by side", side_by_side, few, few_held, 300},
+        {"deep with siblings", deep_with_siblings, few, few_held, 84},
+        {"side by side, a byte's worth", side_by_side, one_byte, one_each, 300},
     };
-    constexpr unsigned jobs = 8;
-    // The root, the listings held ahead, and the one the walk makes itself.
-    // The root and a0, listed by the walk, and the listings held ahead.
-    const int bound = 2 + static_cast<int>(walk_ahead::held_per_job * jobs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempTree tree;
@@ -375,11 +380,12 @@ TEST_F(WalkAhead, HoldsABoundedNumberOfListingsTheWalkHasNotTaken)
             return walk_platform::list_folder(path, follow);
         };
         WalkResult result;
-        std::thread walk([&] { result = walk_paths_with(std::vector<std::string>{tree.root()}, jobs, list); });
+        std::thread walk(
+            [&] { result = walk_paths_with(std::vector<std::string>{tree.root()}, jobs, list, {}, c.limits); });
         {
             std::unique_lock lock(mutex);
-            changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return calls > bound; });
-            EXPECT_LE(calls, bound) << "listings made ahead of a walk that is not moving";
+            changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return calls > c.bound; });
+            EXPECT_LE(calls, c.bound) << "listings made ahead of a walk that is not moving";
             released = true;
             changed.notify_all();
         }
