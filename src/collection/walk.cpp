@@ -1,12 +1,14 @@
 #include "collection/walk.hpp"
 
-#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
+#include "collection/pool.hpp"
+#include "collection/walk_ahead.hpp"
 #include "collection/walk_platform.hpp"
-#include "system/path_parts.hpp"
 
 namespace qvr {
 
@@ -28,17 +30,19 @@ std::string_view PathList::operator[](std::size_t index) const
 namespace {
 
 using namespace walk_platform;
+using walk_ahead::Folder;
+using walk_ahead::join_path;
+using walk_ahead::ListFolder;
+using walk_ahead::Listing;
+using walk_ahead::sorted_listing;
 
 constexpr std::string_view standard_input = "-";
 
-std::string join_path(const std::string& folder, const std::string& name)
-{
-    std::string path = folder;
-    if (!path.empty() && system::path_separators().find(path.back()) == std::string_view::npos)
-        path.push_back(system::native_separator());
-    path += name;
-    return path;
-}
+// One folder being walked, and how far the walk got.
+struct Frame {
+    std::shared_ptr<const Folder> folder;
+    std::size_t next = 0;
+};
 
 struct FileIdHash {
     std::size_t operator()(const FileId& id) const
@@ -47,17 +51,14 @@ struct FileIdHash {
     }
 };
 
-// One folder being walked: its entries sorted, and how far the walk got.
-struct Frame {
-    std::string path;
-    std::vector<FolderEntry> entries;
-    std::size_t next = 0;
-};
-
 class Walker {
 public:
-    Walker(std::span<const std::string> paths, const WalkObserver& observer) : observer_(observer)
+    Walker(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
+           const WalkObserver& observer, const walk_ahead::AheadLimits& limits)
+        : observer_(observer), list_folder_(list_folder)
     {
+        if (jobs > 1)
+            ahead_.emplace(list_folder, jobs, limits);
         // Files given as PATHs, so one met again under a folder (or given
         // twice) is listed once. Folders are remembered as they are walked.
         for (const std::string& path : paths) {
@@ -104,39 +105,42 @@ private:
 
     void walk_folder(const std::string& root)
     {
-        std::vector<Frame> stack;
-        enter(stack, root, true);
-        while (!stack.empty() && !stopped_) {
-            Frame& top = stack.back();
-            if (top.next == top.entries.size()) {
-                stack.pop_back();
+        if (!going())
+            return;
+        enter(root, sorted_listing(list_folder_, root, true));
+        while (!stack_.empty() && !stopped_) {
+            Frame& top = stack_.back();
+            const std::vector<FolderEntry>& entries = top.folder->entries;
+            if (top.next == entries.size()) {
+                stack_.pop_back();
                 continue;
             }
-            const FolderEntry& entry = top.entries[top.next++];
-            std::string path = join_path(top.path, entry.name);
+            const FolderEntry& entry = entries[top.next++];
+            join_path(path_, top.folder->path, entry.name);
             if (entry.kind == EntryKind::file)
-                add_file(path, entry.id, listed_regular(entry.id, entry.size, entry.times));
-            else if (entry.kind == EntryKind::folder)
-                enter(stack, std::move(path), false); // may move `top`
+                add_file(path_, entry.id, listed_regular(entry.id, entry.size, entry.times));
+            else if (entry.kind == EntryKind::folder && going())
+                enter(path_,
+                      ahead_ ? ahead_->take(path_) : sorted_listing(list_folder_, path_, false)); // may move `top`
         }
     }
 
-    void enter(std::vector<Frame>& stack, std::string path, bool follow_link)
+    void enter(const std::string& path, Listing listing)
     {
-        if (!going())
-            return;
-        FolderListing listing = list_folder(path, follow_link);
         if (!listing.error.empty()) {
             add_error(path, listing.error);
             // Whatever was read before a failure is still walked.
-            if (listing.entries.empty())
+            if (listing.folder->entries.empty())
                 return;
         }
-        if (!walked_folders_.insert(listing.id).second)
+        if (!walked_folders_.insert(listing.id).second) {
+            if (ahead_)
+                ahead_->passed_over();
             return;
-        std::sort(listing.entries.begin(), listing.entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-        stack.push_back({std::move(path), std::move(listing.entries)});
+        }
+        stack_.push_back({std::move(listing.folder)});
+        if (ahead_)
+            ahead_->entered(stack_.back().folder);
     }
 
     static ListedFile listed_regular(const FileId& id, std::uint64_t size, const FileTimes& times)
@@ -182,13 +186,29 @@ private:
     std::unordered_set<FileId, FileIdHash> walked_folders_;
     bool standard_input_listed_ = false;
     WalkResult result_;
+    const ListFolder& list_folder_;
+    std::vector<Frame> stack_;
+    std::string path_; // of the entry being walked, its buffer kept
+    std::optional<walk_ahead::ListingsAhead> ahead_;
 };
 
 } // namespace
 
+WalkResult walk_paths_with(std::span<const std::string> paths, unsigned jobs, const ListFolder& list_folder,
+                           const WalkObserver& observer, const walk_ahead::AheadLimits& limits)
+{
+    return Walker(paths, jobs == 0 ? default_jobs() : jobs, list_folder, observer, limits).run(paths);
+}
+
+WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs, const WalkObserver& observer)
+{
+    const ListFolder list_folder = walk_platform::list_folder;
+    return walk_paths_with(paths, jobs, list_folder, observer);
+}
+
 WalkResult walk_paths(std::span<const std::string> paths, const WalkObserver& observer)
 {
-    return Walker(paths, observer).run(paths);
+    return walk_paths(paths, 1, observer);
 }
 
 } // namespace qvr

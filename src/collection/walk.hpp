@@ -79,8 +79,11 @@ using WalkObserver = std::function<bool(const PathList& listed)>;
 // or a device, or "-", is listed to be read as named; under a folder,
 // symbolic links, FIFOs, sockets and devices are passed over. A file or
 // folder reached twice (the same PATH twice, a PATH inside another) is
-// listed once. No recursion and one open folder at a time, whatever the
-// depth.
+// listed once. No recursion and one open folder at a time on each thread,
+// whatever the depth. With jobs above 1 (0: the machine's cores), folders
+// are listed ahead of the walk on up to that many threads, and the result,
+// and what the observer is told, are those of a walk on one thread.
+WalkResult walk_paths(std::span<const std::string> paths, unsigned jobs, const WalkObserver& observer = {});
 WalkResult walk_paths(std::span<const std::string> paths, const WalkObserver& observer = {});
 
 } // namespace qvr

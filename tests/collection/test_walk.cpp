@@ -13,7 +13,7 @@
 namespace qvr::test {
 namespace {
 
-TEST_F(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
+TEST_P(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
 {
     tree_.file("b.txt");
     tree_.file("A.bin");
@@ -28,7 +28,7 @@ TEST_F(Walk, ListsNestedFilesByNameBytesWithEachFolderAtItsPlace)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
+TEST_P(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
 {
     tree_.folder("one");
     tree_.file("one/x");
@@ -42,7 +42,7 @@ TEST_F(Walk, KeepsThePathsInTheOrderGivenAndListsAFileReachedTwiceOnce)
 }
 
 // The sizes are what a file is held to when it is read.
-TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
+TEST_P(Walk, ListsEachRegularFileWithTheSizeItHas)
 {
     tree_.file("a", "four");
     tree_.file("b");
@@ -59,7 +59,7 @@ TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
 // A scan reads the files as the walk lists them: the walk tells what it
 // has listed before each path given and each folder it lists, and stops
 // when told to.
-TEST_F(Walk, TellsWhatItListedBeforeEachFolderAndStopsWhenTold)
+TEST_P(Walk, TellsWhatItListedBeforeEachFolderAndStopsWhenTold)
 {
     tree_.file("a");
     tree_.folder("b");
@@ -69,26 +69,27 @@ TEST_F(Walk, TellsWhatItListedBeforeEachFolderAndStopsWhenTold)
     tree_.file("f");
     const std::string root = tree_.root();
     std::vector<std::size_t> seen;
-    const qvr::WalkResult whole = qvr::walk_paths(std::vector<std::string>{root}, [&](const qvr::PathList& listed) {
-        seen.push_back(listed.size());
-        return true;
-    });
+    const qvr::WalkResult whole =
+        qvr::walk_paths(std::vector<std::string>{root}, jobs(), [&](const qvr::PathList& listed) {
+            seen.push_back(listed.size());
+            return true;
+        });
     ASSERT_EQ(whole.files.size(), 4U);
     // Before the path given, before its folder, before b (a listed), before
     // b/d (b/c too), and at the end.
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 0, 1, 2, 4}));
 
-    const qvr::WalkResult stopped =
-        qvr::walk_paths(std::vector<std::string>{root}, [](const qvr::PathList& listed) { return listed.size() < 2; });
+    const qvr::WalkResult stopped = qvr::walk_paths(std::vector<std::string>{root}, jobs(),
+                                                    [](const qvr::PathList& listed) { return listed.size() < 2; });
     ASSERT_EQ(stopped.files.size(), 2U) << "nothing is listed once the walk is told to stop";
     EXPECT_EQ(stopped.files[1], whole.files[1]);
 }
 
 // "-" is standard input, which holds one file, whatever file is called "-".
-TEST_F(Walk, ListsStandardInputOnceForEveryDash)
+TEST_P(Walk, ListsStandardInputOnceForEveryDash)
 {
     tree_.file("x");
-    result_ = qvr::walk_paths(std::vector<std::string>{"-", tree_.path("x"), "-"});
+    result_ = qvr::walk_paths(std::vector<std::string>{"-", tree_.path("x"), "-"}, jobs());
     ASSERT_EQ(result_.files.size(), 2U);
     EXPECT_EQ(result_.files[0], "-");
     EXPECT_EQ(result_.files.listed(0).read_as, qvr::ReadAs::named);
@@ -96,13 +97,13 @@ TEST_F(Walk, ListsStandardInputOnceForEveryDash)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, AnEmptyFolderIsAnEmptyCollection)
+TEST_P(Walk, AnEmptyFolderIsAnEmptyCollection)
 {
     EXPECT_TRUE(walk_root().empty());
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
+TEST_P(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
 {
     QVR_SKIP_WITHOUT(symbolic_links);
     tree_.folder("games");
@@ -114,7 +115,7 @@ TEST_F(Walk, PassesOverSymbolicLinksUnderAFolderLoopsIncluded)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, FollowsASymbolicLinkGivenAsAPath)
+TEST_P(Walk, FollowsASymbolicLinkGivenAsAPath)
 {
     QVR_SKIP_WITHOUT(symbolic_links);
     tree_.folder("games");
@@ -127,7 +128,7 @@ TEST_F(Walk, FollowsASymbolicLinkGivenAsAPath)
     EXPECT_TRUE(result_.errors.empty());
 }
 
-TEST_F(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
+TEST_P(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
 {
     QVR_SKIP_WITHOUT(byte_names);
     const std::string escape = "\x1b[2Jclear.z64";
@@ -137,7 +138,7 @@ TEST_F(Walk, KeepsNamesWithEscapeBytesAndInvalidUtf8AsRawBytes)
     EXPECT_EQ(walk_root(), (Files{escape, invalid})); // 0x1b sorts before "b"
 }
 
-TEST_F(Walk, ReportsAMissingPathAndGoesOn)
+TEST_P(Walk, ReportsAMissingPathAndGoesOn)
 {
     tree_.file("present");
     EXPECT_EQ(walk_files({tree_.path("present"), tree_.path("absent"), tree_.path("present2")}), (Files{"present"}));
@@ -148,7 +149,7 @@ TEST_F(Walk, ReportsAMissingPathAndGoesOn)
     EXPECT_EQ(result_.errors[1].path, tree_.path("present2"));
 }
 
-TEST_F(Walk, APathThroughAFileIsNotFound)
+TEST_P(Walk, APathThroughAFileIsNotFound)
 {
     tree_.file("present");
     EXPECT_EQ(walk_files({tree_.path("present/inside")}), Files{});
@@ -157,7 +158,7 @@ TEST_F(Walk, APathThroughAFileIsNotFound)
     EXPECT_EQ(result_.errors[0].message, "no such file or directory");
 }
 
-TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
+TEST_P(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
 {
     QVR_SKIP_WITHOUT(unreadable_files);
     tree_.file("a");
@@ -171,6 +172,11 @@ TEST_F(Walk, ReportsAnUnreadableFolderAndWalksItsSiblings)
     EXPECT_EQ(result_.errors[0].message, "permission denied");
     EXPECT_EQ(result_.errors[0].files_before, 1U);
 }
+
+// Every case of the fixture, here and in the platform's own files.
+INSTANTIATE_TEST_SUITE_P(Jobs, Walk, ::testing::Values(1U, 8U), [](const ::testing::TestParamInfo<unsigned>& info) {
+    return "jobs" + std::to_string(info.param);
+});
 
 } // namespace
 } // namespace qvr::test

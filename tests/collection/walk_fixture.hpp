@@ -1,6 +1,8 @@
 #pragma once
 // The walk's tests on trees they make: the files a walk lists, relative to
-// the tree's root and with "/" between their parts on every platform.
+// the tree's root and with "/" between their parts on every platform. Each
+// case runs with the number of jobs its parameter gives, since a walk that
+// lists folders on other threads must list the same.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,12 @@ namespace qvr::test {
 
 using Files = std::vector<std::string>;
 
-class Walk : public ::testing::Test {
+class Walk : public ::testing::TestWithParam<unsigned> {
 protected:
+    unsigned jobs() const { return GetParam(); }
     Files walk_files(const std::vector<std::string>& paths)
     {
-        result_ = qvr::walk_paths(paths);
+        result_ = qvr::walk_paths(paths, jobs());
         const std::string prefix = tree_.root() + system::native_separator();
         Files files;
         for (std::size_t i = 0; i < result_.files.size(); ++i) {

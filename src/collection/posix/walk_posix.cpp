@@ -56,6 +56,17 @@ int open_folder(const std::string& path, bool follow_link)
     return system::open_long_path(path, flags);
 }
 
+// O_NOFOLLOW meeting a link gives ELOOP, but Linux gives ENOTDIR when
+// O_DIRECTORY is asked too: the link itself tells. A path too long for
+// lstat is named as the error says.
+bool replaced_by_link(const std::string& path, int open_error)
+{
+    if (open_error == ELOOP)
+        return true;
+    struct stat st {};
+    return open_error == ENOTDIR && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void read_entries(DIR* dir, FolderListing& listing)
 {
     for (;;) {
@@ -112,12 +123,13 @@ FolderListing list_folder(const std::string& path, bool follow_link)
     FolderListing listing;
     const int fd = open_folder(path, follow_link);
     if (fd < 0) {
-        if (errno == ELOOP) // O_NOFOLLOW meeting a link that replaced the folder since it was listed
+        const int error = errno;
+        if (!follow_link && replaced_by_link(path, error)) // since its parent was listed
             listing.error = "not a folder any more";
-        else if (errno == ENOTDIR) // a file in the folder's place, in the Windows walk's words
+        else if (error == ENOTDIR) // a file in the folder's place, in the Windows walk's words
             listing.error = "not a directory";
         else
-            listing.error = system::error_words(errno);
+            listing.error = system::error_words(error);
         return listing;
     }
     struct stat st {};

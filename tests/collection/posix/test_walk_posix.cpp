@@ -17,7 +17,7 @@
 namespace qvr::test {
 namespace {
 
-TEST_F(Walk, NeverOpensFifosOrSocketsUnderAFolder)
+TEST_P(Walk, NeverOpensFifosOrSocketsUnderAFolder)
 {
     // Opening the FIFO for reading would block for ever: no writer comes.
     tree_.fifo("pipe");
@@ -37,11 +37,11 @@ TEST_F(Walk, NeverOpensFifosOrSocketsUnderAFolder)
 
 // What the user names is read as identify reads it; the walk itself opens
 // nothing, so listing a FIFO waits for no writer.
-TEST_F(Walk, AFifoOrDeviceGivenAsAPathIsListedToBeReadAsNamed)
+TEST_P(Walk, AFifoOrDeviceGivenAsAPathIsListedToBeReadAsNamed)
 {
     tree_.fifo("pipe");
     const std::vector<std::string> paths{tree_.path("pipe"), "/dev/null", tree_.path("pipe")};
-    result_ = qvr::walk_paths(paths);
+    result_ = qvr::walk_paths(paths, jobs());
     ASSERT_EQ(result_.files.size(), 2U) << "the FIFO named twice is one file";
     EXPECT_EQ(result_.files[0], tree_.path("pipe"));
     EXPECT_EQ(result_.files[1], "/dev/null");
@@ -89,7 +89,7 @@ int highest_open_descriptor()
     return highest;
 }
 
-TEST_F(Walk, WalksATreeAThousandLevelsDeepWithAFewDescriptors)
+TEST_P(Walk, WalksATreeAThousandLevelsDeepWithAFewDescriptors)
 {
     make_deep_tree(tree_.root(), 1000);
     ASSERT_GT(deep_path(1000).size(), 4096U) << "the tree should be deeper than PATH_MAX";
