@@ -7,10 +7,11 @@ namespace qvr::catalogues {
 
 namespace {
 
-bool key_before(const RomKey& a, const RomKey& b)
-{
-    return std::tie(a.size, a.crc, a.rom) < std::tie(b.size, b.crc, b.rom);
-}
+// The CRC-32 first: it differs between nearly any two roms, where most of
+// a system's roms share a handful of sizes, so one comparison decides.
+constexpr auto key_before = [](const RomKey& a, const RomKey& b) {
+    return std::tie(a.crc, a.size, a.rom) < std::tie(b.crc, b.size, b.rom);
+};
 
 } // namespace
 

@@ -23,15 +23,28 @@ namespace {
 // Where the parse stands, by the elements of interest.
 enum class Place { outside, root, header, header_field, game, game_description, other };
 
+// Only these places keep their text; elsewhere expat is given no handler for
+// it, and so passes the blanks between elements over without a call.
+bool keeps_text(Place place) { return place == Place::header_field || place == Place::game_description; }
+
+// The line of the event expat is reporting, asked only for a fault.
+class ParserPlace final : public FaultPlace {
+public:
+    explicit ParserPlace(XML_Parser parser) : parser_(parser) {}
+    std::string where() const override { return at_line(XML_GetCurrentLineNumber(parser_)); }
+
+private:
+    XML_Parser parser_;
+};
+
 class XmlDatReader {
 public:
-    XmlDatReader() : parser_(XML_ParserCreate(nullptr))
+    XmlDatReader() : parser_(XML_ParserCreate(nullptr)), here_(parser_)
     {
         if (parser_ == nullptr)
             throw std::bad_alloc();
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, on_start, on_end);
-        XML_SetCharacterDataHandler(parser_, on_text);
         XML_SetEntityDeclHandler(parser_, on_entity_declaration);
         XML_SetSkippedEntityHandler(parser_, on_skipped_entity);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -42,11 +55,16 @@ public:
 
     Catalogue read(InputBuffer& input)
     {
+        // Read straight into expat's own buffer, which it would otherwise
+        // copy each chunk into.
+        constexpr int chunk_bytes = 256 * 1024;
         for (;;) {
-            const std::span<const std::uint8_t> chunk = input.take_chunk();
-            const bool last = chunk.empty();
-            if (XML_Parse(parser_, reinterpret_cast<const char*>(chunk.data()), static_cast<int>(chunk.size()),
-                          last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            void* chunk = XML_GetBuffer(parser_, chunk_bytes);
+            if (chunk == nullptr)
+                throw std::bad_alloc();
+            const std::size_t got = input.read({static_cast<std::uint8_t*>(chunk), std::size_t{chunk_bytes}});
+            const bool last = got == 0;
+            if (XML_ParseBuffer(parser_, static_cast<int>(got), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
                 fail();
             if (last)
                 break;
@@ -86,7 +104,7 @@ private:
         throw DatError(where, std::string("not well-formed XML (") + XML_ErrorString(code) + ")");
     }
 
-    std::string where() const { return at_line(XML_GetCurrentLineNumber(parser_)); }
+    std::string where() const { return here_.where(); }
 
     // A fault found in a handler: expat is C, so it is kept and the parse
     // stopped rather than thrown through it.
@@ -113,7 +131,10 @@ private:
         if (++depth_ > max_nesting)
             throw DatError(where(), "nesting too deep (more than " + std::to_string(max_nesting) + " levels)");
         places_[depth_] = enter(name, attributes);
+        take_text_in(places_[depth_]);
     }
+
+    void take_text_in(Place place) { XML_SetCharacterDataHandler(parser_, keeps_text(place) ? on_text : nullptr); }
 
     Place enter(std::string_view name, const XML_Char** attributes)
     {
@@ -129,7 +150,7 @@ private:
                 return Place::header;
             if (name == "game" || name == "machine") {
                 bool found = false;
-                builder_.begin_game(attribute(attributes, "name", found), where());
+                builder_.begin_game(attribute(attributes, "name", found), here_);
                 return Place::game;
             }
             return Place::other;
@@ -170,27 +191,26 @@ private:
             const std::string_view value = at[1];
             if (value.size() > max_value_bytes && key != "crc" && key != "md5" && key != "sha1" && key != "sha256")
                 throw DatError(where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
-            rom_.set(key, value);
+            if (const auto field = rom_field(key))
+                rom_.set(*field, value);
         }
-        builder_.add_rom(rom_, where());
+        builder_.add_rom(rom_, here_);
     }
 
     void end()
     {
         switch (places_[depth_]) {
-        case Place::header_field: builder_.set_header(header_field_, text_, where()); break;
-        case Place::game_description: builder_.set_description(text_, where()); break;
+        case Place::header_field: builder_.set_header(header_field_, text_, here_); break;
+        case Place::game_description: builder_.set_description(text_, here_); break;
         case Place::game: builder_.end_game(); break;
         default: break;
         }
         --depth_;
+        take_text_in(places_[depth_]);
     }
 
     void text(std::string_view data)
     {
-        const Place place = places_[depth_];
-        if (place != Place::header_field && place != Place::game_description)
-            return;
         if (text_.size() + data.size() > max_value_bytes)
             throw DatError(where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
         text_.append(data);
@@ -231,6 +251,7 @@ private:
     }
 
     XML_Parser parser_;
+    ParserPlace here_;
     CatalogueBuilder builder_;
     std::exception_ptr fault_;
     Place places_[max_nesting + 1] = {Place::outside};
