@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
     virtual ~ByteInput() = default;
     // Up to out.size() bytes; 0 only at the end. Throws DatError.
     virtual std::size_t read(std::span<std::uint8_t> out) = 0;
+    // The bytes still to come where they are known beforehand: room for
+    // them is made once. A guess only; read says where the end is.
+    virtual std::optional<std::uint64_t> size_left() const { return std::nullopt; }
 };
 
 class MemoryInput : public ByteInput {
@@ -22,6 +26,7 @@ public:
     // bytes: the caller's, kept alive as long as the input.
     explicit MemoryInput(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::size_t read(std::span<std::uint8_t> out) override;
+    std::optional<std::uint64_t> size_left() const override { return bytes_.size(); }
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -67,6 +72,12 @@ public:
     // Once the window is drained they come straight from the input, for a
     // reader with a buffer of its own.
     std::size_t read(std::span<std::uint8_t> out);
+    // The bytes not yet taken, where the input knows how many are to come.
+    std::optional<std::uint64_t> size_left() const
+    {
+        const std::optional<std::uint64_t> unread = input_.size_left();
+        return unread ? std::optional<std::uint64_t>(*unread + (end_ - begin_)) : std::nullopt;
+    }
 
 private:
     std::size_t read_input(std::span<std::uint8_t> out);

@@ -25,6 +25,20 @@ std::optional<RomField> rom_field(std::string_view key)
 
 namespace {
 
+TextRef& header_field(DatHeader& header, HeaderField field)
+{
+    switch (field) {
+    case HeaderField::name: return header.name;
+    case HeaderField::description: return header.description;
+    case HeaderField::version: return header.version;
+    case HeaderField::date: return header.date;
+    case HeaderField::author: break;
+    }
+    return header.author;
+}
+
+TextRef moved(TextRef ref, std::uint32_t by) { return ref.length != 0 ? TextRef{ref.offset + by, ref.length} : ref; }
+
 // A decimal size; nullopt for anything else, and for one past the bound.
 std::optional<std::uint64_t> parse_size(std::string_view text, bool& out_of_range)
 {
@@ -84,14 +98,8 @@ TextRef CatalogueBuilder::keep_hash(std::string_view hex, std::size_t bytes, con
 
 void CatalogueBuilder::set_header(HeaderField field, std::string_view value, const FaultPlace& at)
 {
-    DatHeader& header = catalogue_.header_;
-    switch (field) {
-    case HeaderField::name: header.name = keep(value, at); break;
-    case HeaderField::description: header.description = keep(value, at); break;
-    case HeaderField::version: header.version = keep(value, at); break;
-    case HeaderField::date: header.date = keep(value, at); break;
-    case HeaderField::author: header.author = keep(value, at); break;
-    }
+    header_field(catalogue_.header_, field) = keep(value, at);
+    header_given_[static_cast<std::size_t>(field)] = true;
 }
 
 void CatalogueBuilder::begin_game(std::string_view name, const FaultPlace& at)
@@ -155,6 +163,48 @@ void CatalogueBuilder::add_rom(const RomFields& fields, const FaultPlace& at)
 }
 
 void CatalogueBuilder::end_game() { in_game_ = false; }
+
+void CatalogueBuilder::append(std::span<CatalogueBuilder* const> later)
+{
+    std::size_t games = catalogue_.games_.size(), roms = catalogue_.roms_.size(), text = catalogue_.arena_.size();
+    for (const CatalogueBuilder* part : later) {
+        games += part->catalogue_.games_.size();
+        roms += part->catalogue_.roms_.size();
+        text += part->catalogue_.arena_.size();
+    }
+    catalogue_.games_.reserve(games);
+    catalogue_.roms_.reserve(roms);
+    catalogue_.arena_.reserve(text);
+    for (CatalogueBuilder* part : later) {
+        Catalogue& from = part->catalogue_;
+        const std::uint32_t text_base = catalogue_.arena_.size();
+        const auto game_base = static_cast<std::uint32_t>(catalogue_.games_.size());
+        const auto rom_base = static_cast<std::uint32_t>(catalogue_.roms_.size());
+        catalogue_.arena_.add(from.arena_.view({0, from.arena_.size()}));
+        for (std::size_t f = 0; f < part->header_given_.size(); ++f)
+            if (part->header_given_[f]) {
+                const auto field = static_cast<HeaderField>(f);
+                header_field(catalogue_.header_, field) = moved(header_field(from.header_, field), text_base);
+                header_given_[f] = true;
+            }
+        for (DatGame game : from.games_) {
+            game.name = moved(game.name, text_base);
+            game.description = moved(game.description, text_base);
+            game.first_rom += rom_base;
+            catalogue_.games_.push_back(game);
+        }
+        for (DatRom rom : from.roms_) {
+            rom.name = moved(rom.name, text_base);
+            rom.md5 = moved(rom.md5, text_base);
+            rom.sha1 = moved(rom.sha1, text_base);
+            rom.sha256 = moved(rom.sha256, text_base);
+            rom.game += game_base;
+            catalogue_.roms_.push_back(rom);
+        }
+        catalogue_.gives_sha256_ = catalogue_.gives_sha256_ || from.gives_sha256_;
+        in_game_ = part->in_game_;
+    }
+}
 
 Catalogue CatalogueBuilder::finish()
 {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "catalogues/catalogue.hpp"
@@ -57,6 +58,13 @@ public:
     void add_rom(const RomFields& fields, const FaultPlace& at);
     void end_game();
     bool in_game() const { return in_game_; }
+    std::size_t game_count() const { return catalogue_.games_.size(); }
+    std::size_t rom_count() const { return catalogue_.roms_.size(); }
+
+    // Adds what builders of the later pieces of the same file found, in
+    // order, as if one builder had been given it all. The caller holds the
+    // counts to max_games and max_roms.
+    void append(std::span<CatalogueBuilder* const> later);
 
     // The catalogue, sorted and trimmed; the builder is spent.
     Catalogue finish();
@@ -66,6 +74,7 @@ private:
     TextRef keep_hash(std::string_view hex, std::size_t bytes, const char* what, const FaultPlace& at);
 
     Catalogue catalogue_;
+    std::array<bool, 5> header_given_{}; // by HeaderField: a later piece's value replaces only these
     bool in_game_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "catalogues/dat_error.hpp"
 
@@ -28,7 +29,14 @@ bool starts_as_xml(std::span<const std::uint8_t> head)
 
 } // namespace
 
-Catalogue read_dat(ByteInput& input)
+ReadOptions every_core()
+{
+    ReadOptions options;
+    options.threads = std::max(1U, std::thread::hardware_concurrency());
+    return options;
+}
+
+Catalogue read_dat(ByteInput& input, const ReadOptions& options)
 {
     // Enough to see past a byte-order mark and the blank lines before the
     // first character in any real file; the readers start from the same
@@ -39,7 +47,7 @@ Catalogue read_dat(ByteInput& input)
     }
     const std::span<const std::uint8_t> head = buffer.window();
     if (starts_as_xml(head.first(std::min(head.size(), head_bytes))))
-        return read_xml_dat(buffer);
+        return read_xml_dat(buffer, options);
     return read_text_dat(buffer);
 }
 
