@@ -203,6 +203,8 @@ void CatalogueBuilder::append(std::span<CatalogueBuilder* const> later)
         }
         catalogue_.gives_sha256_ = catalogue_.gives_sha256_ || from.gives_sha256_;
         in_game_ = part->in_game_;
+        // Spent: its memory goes before the next piece is copied.
+        *part = CatalogueBuilder();
     }
 }
 

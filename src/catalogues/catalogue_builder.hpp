@@ -62,8 +62,8 @@ public:
     std::size_t rom_count() const { return catalogue_.roms_.size(); }
 
     // Adds what builders of the later pieces of the same file found, in
-    // order, as if one builder had been given it all. The caller holds the
-    // counts to max_games and max_roms.
+    // order, as if one builder had been given it all; they are left empty.
+    // The caller holds the counts to max_games and max_roms.
     void append(std::span<CatalogueBuilder* const> later);
 
     // The catalogue, sorted and trimmed; the builder is spent.

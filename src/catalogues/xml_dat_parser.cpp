@@ -35,8 +35,9 @@ XmlDatParser::~XmlDatParser() { XML_ParserFree(parser_); }
 
 bool XmlDatParser::parse(std::span<const std::uint8_t> bytes, bool last)
 {
-    // In slices, so that expat's copy of them stays small.
-    constexpr std::size_t slice = 256 * 1024;
+    // In slices, so that expat's copy of them stays small: a parser for
+    // each core holds one.
+    constexpr std::size_t slice = 64 * 1024;
     do {
         const std::span<const std::uint8_t> part = bytes.first(std::min(bytes.size(), slice));
         bytes = bytes.subspan(part.size());

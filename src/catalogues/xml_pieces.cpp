@@ -131,9 +131,9 @@ std::vector<Piece> cut(std::span<const std::uint8_t> text, const RootTag& root, 
 
 } // namespace
 
-std::optional<Catalogue> read_xml_in_pieces(std::span<const std::uint8_t> text, unsigned threads,
-                                            std::size_t piece_bytes)
+std::optional<Catalogue> read_xml_in_pieces(std::vector<std::uint8_t>& file, unsigned threads, std::size_t piece_bytes)
 {
+    const std::span<const std::uint8_t> text = file;
     const std::size_t count = std::min<std::size_t>(threads, text.size() / std::max<std::size_t>(piece_bytes, 1));
     if (count < 2)
         return std::nullopt;
@@ -176,6 +176,7 @@ std::optional<Catalogue> read_xml_in_pieces(std::span<const std::uint8_t> text, 
         if (i != 0)
             later.push_back(&pieces[i].builder);
     }
+    file = {};
     pieces[0].builder.append(later);
     return std::move(pieces[0].builder).finish();
 }

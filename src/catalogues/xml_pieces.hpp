@@ -11,15 +11,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <vector>
 
 #include "catalogues/catalogue.hpp"
 
 namespace qvr::catalogues {
 
 // The catalogue, or nullopt where only one parse from the start can give
-// the answer.
-std::optional<Catalogue> read_xml_in_pieces(std::span<const std::uint8_t> text, unsigned threads,
-                                            std::size_t piece_bytes);
+// the answer. text is the whole file; it is freed once the pieces are read,
+// before they are joined, and kept where nullopt leaves it to that parse.
+std::optional<Catalogue> read_xml_in_pieces(std::vector<std::uint8_t>& text, unsigned threads, std::size_t piece_bytes);
 
 } // namespace qvr::catalogues

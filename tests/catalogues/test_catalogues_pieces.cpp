@@ -58,7 +58,8 @@ TEST(DatPieces, ACleanFileIsCutAndJoinedIntoTheSameCatalogue)
         datafile(games(0, 30) + "\t<header>\n\t\t<name>Late Header</name>\n\t\t<version>2</version>\n\t</header>\n" +
                  games(30, 9) + "\t<game name=\"Last\">\n\t\t<rom name=\"l\" size=\"1\" crc=\"00000001\" sha256=\"" +
                  std::string(64, 'e') + "\"/>\n\t</game>\n");
-    const std::optional<catalogues::Catalogue> joined = catalogues::read_xml_in_pieces(bytes_of(text), 4, 256);
+    std::vector<std::uint8_t> file(text.begin(), text.end());
+    const std::optional<catalogues::Catalogue> joined = catalogues::read_xml_in_pieces(file, 4, 256);
     ASSERT_TRUE(joined.has_value()) << "not cut";
     const catalogues::Catalogue whole = read_dat_text(text);
     EXPECT_EQ(fuzz::catalogue_text(*joined), fuzz::catalogue_text(whole));
