@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/allocator_steps.hpp"
 #include "app/console_hold.hpp"
 #include "app/program.hpp"
 #include "console/console.hpp"
@@ -34,6 +35,7 @@ int run_dialogue()
 
 int run_tool(int argc, char** argv)
 {
+    grow_heaps_in_large_steps();
     const CommandLineResult result =
         run_on_streams(std::span<char* const>(argv, static_cast<std::size_t>(argc)), stdout, stderr);
     // Files dropped on the program's icon, or any command, in a console

@@ -32,6 +32,16 @@ CachedReader::CachedReader(const StoreSettings& settings)
 {
 }
 
+void CachedReader::load_under(std::span<const std::string> paths)
+{
+    std::vector<std::string> roots;
+    roots.reserve(paths.size());
+    for (const std::string& path : paths)
+        if (path != "-")
+            roots.push_back(absolute_path(path, working_));
+    store_.load_under(roots);
+}
+
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,
                                           images::WorkBuffer& work, const FileStamp* seen,
                                           const std::optional<images::DigestRequest>& digests)
@@ -48,14 +58,12 @@ images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, 
         return identify_uncached(path, kind, seen_size, work, digests);
     std::string key = absolute_path(name, working_);
     const std::uint32_t way = reading_way(digests);
-    std::vector<KeptReading> readings;
-    if (const auto kept = store_.find(key, *before, false)) {
-        readings = decode_readings(*kept);
-        for (const KeptReading& reading : readings)
-            if (reading.way == way)
-                if (auto report = decode_facts(reading.facts, path))
-                    return std::move(*report);
-    }
+    const std::optional<std::string> kept = store_.find(key, *before, false);
+    if (kept)
+        if (const auto facts = reading_facts(*kept, way))
+            if (auto report = decode_facts(*facts, path))
+                return std::move(*report);
+    std::vector<KeptReading> readings = kept ? decode_readings(*kept) : std::vector<KeptReading>{};
 
     images::FileReport report = identify_uncached(path, kind, seen_size, work, digests);
     // Kept only when nothing changed while it was read: the file is

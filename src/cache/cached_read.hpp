@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ public:
     images::FileReport identify(std::string_view path, ReadKind kind, std::uint64_t seen_size, images::WorkBuffer& work,
                                 const FileStamp* seen = nullptr,
                                 const std::optional<images::DigestRequest>& digests = std::nullopt);
+
+    // Reads at once what is kept at and under the paths a scan was given
+    // ("-" aside), so that looking up their files takes no query. Once,
+    // before the lookups begin.
+    void load_under(std::span<const std::string> paths);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }

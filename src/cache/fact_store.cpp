@@ -1,12 +1,12 @@
 #include "cache/fact_store.hpp"
 
 #include <sqlite3.h>
-#include <zlib.h>
-
 #include <utility>
 #include <vector>
 
 #include "cache/cache_platform.hpp"
+#include "cache/kept_row.hpp"
+#include "cache/loaded_rows.hpp"
 #include "system/escape.hpp"
 
 namespace qvr::cache {
@@ -57,31 +57,6 @@ private:
 
 std::int64_t as_column(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
-void put_number(std::string& out, std::int64_t number)
-{
-    auto bits = static_cast<std::uint64_t>(number);
-    for (int i = 0; i < 8; ++i, bits >>= 8)
-        out.push_back(static_cast<char>(bits & 0xFF));
-}
-
-// Our own check of a row: SQLite finds a damaged page, not a damaged value.
-// One CRC-32 over the row's fields laid end to end, each length first.
-std::int64_t check_of(std::string_view path, const FileStamp& stamp, std::int64_t read_at, bool verified,
-                      std::string_view value)
-{
-    std::string row;
-    row.reserve(path.size() + value.size() + 80);
-    put_number(row, static_cast<std::int64_t>(path.size()));
-    row.append(path);
-    for (const std::int64_t number :
-         {as_column(stamp.device), as_column(stamp.inode), as_column(stamp.size), stamp.modified, stamp.changed,
-          read_at, std::int64_t{verified ? 1 : 0}, static_cast<std::int64_t>(value.size())})
-        put_number(row, number);
-    row.append(value);
-    return static_cast<std::int64_t>(
-        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.data()), row.size()));
-}
-
 bool is_damage(int code)
 {
     const int primary = code & 0xFF;
@@ -128,8 +103,41 @@ std::int64_t FactStore::now() const { return settings_.clock ? settings_.clock()
 
 std::int64_t FactStore::today() const { return now() / ns_per_day; }
 
+namespace {
+
+// A row as the query gives it: its views last until the next step.
+KeptRow row_of(sqlite3_stmt* query, std::string_view path, int first)
+{
+    return {.path = path,
+            .stamp = {.device = static_cast<std::uint64_t>(sqlite3_column_int64(query, first)),
+                      .inode = static_cast<std::uint64_t>(sqlite3_column_int64(query, first + 1)),
+                      .size = static_cast<std::uint64_t>(sqlite3_column_int64(query, first + 2)),
+                      .modified = sqlite3_column_int64(query, first + 3),
+                      .changed = sqlite3_column_int64(query, first + 4)},
+            .read_at = sqlite3_column_int64(query, first + 5),
+            .verified = sqlite3_column_int64(query, first + 6),
+            .used_day = sqlite3_column_int64(query, first + 7),
+            .value = text_of(query, first + 8),
+            .check = sqlite3_column_int64(query, first + 9)};
+}
+
+constexpr const char* row_columns =
+    "device, inode, size, modified, changed, read_at, verified, used_day, value, check_sum";
+
+} // namespace
+
 std::optional<std::string> FactStore::find(std::string_view path, const FileStamp& stamp, bool verified)
 {
+    // Rows read at once are answered without the lock; a path they cover
+    // and lack is in the store only when they were cut at their bound.
+    if (loaded_ && loaded_->covers(path)) {
+        if (!loaded_trusted_)
+            return std::nullopt;
+        if (const KeptRow* row = loaded_->find(path))
+            return answer_loaded(*row, stamp, verified);
+        if (loaded_->complete())
+            return std::nullopt;
+    }
     const std::lock_guard lock(mutex_);
     if (state_ == State::unopened)
         open_locked(false);
@@ -137,11 +145,7 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
     // then finds nothing, and the file is read as if it were not kept.
     if (state_ != State::open || writing_)
         return std::nullopt;
-    if (long_reads_ && !reading_) {
-        sqlite3_step(db_->begin_read.get());
-        db_->begin_read.reset();
-        reading_ = true;
-    }
+    begin_read_locked();
     sqlite3_stmt* query = db_->find.get();
     sqlite3_bind_blob(query, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
     const int code = sqlite3_step(query);
@@ -154,36 +158,83 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
         fail_locked(code, "read");
         return std::nullopt;
     }
-    const FileStamp kept{.device = static_cast<std::uint64_t>(sqlite3_column_int64(query, 0)),
-                         .inode = static_cast<std::uint64_t>(sqlite3_column_int64(query, 1)),
-                         .size = static_cast<std::uint64_t>(sqlite3_column_int64(query, 2)),
-                         .modified = sqlite3_column_int64(query, 3),
-                         .changed = sqlite3_column_int64(query, 4)};
-    const std::int64_t read_at = sqlite3_column_int64(query, 5);
-    const std::int64_t kept_verified = sqlite3_column_int64(query, 6);
-    const std::int64_t used_day = sqlite3_column_int64(query, 7);
-    const std::string_view value = text_of(query, 8);
-    const std::int64_t check = sqlite3_column_int64(query, 9);
-    if ((kept_verified != 0 && kept_verified != 1) || value.size() > largest_value ||
-        check != check_of(path, kept, read_at, kept_verified == 1, value)) {
+    const KeptRow row = row_of(query, path, 0);
+    if (!is_whole(row)) {
         db_->find.reset();
         set_aside_locked("damaged");
         return std::nullopt;
     }
-    // The racily clean rule: a change in the same tick as the read leaves
-    // the times as they were, so only times older than the read by more
-    // than a tick vouch for the kept facts.
-    const std::int64_t latest_time = std::max(stamp.modified, stamp.changed);
-    const bool holds =
-        kept == stamp && (kept_verified == 1 || !verified) && latest_time < read_at - timestamp_granularity_ns;
     std::optional<std::string> found;
-    if (holds) {
-        found = std::string(value);
-        if (used_day < today())
+    if (holds_for(row, stamp, verified)) {
+        found = std::string(row.value);
+        if (row.used_day < today())
             seen_.emplace_back(path);
     }
     db_->find.reset();
     return found;
+}
+
+std::optional<std::string> FactStore::answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified)
+{
+    if (!is_whole(row)) {
+        const std::lock_guard lock(mutex_);
+        if (loaded_trusted_ && state_ == State::open)
+            set_aside_locked("damaged");
+        loaded_trusted_ = false;
+        return std::nullopt;
+    }
+    if (!holds_for(row, stamp, verified))
+        return std::nullopt;
+    if (row.used_day < loaded_day_) {
+        const std::lock_guard lock(mutex_);
+        seen_.emplace_back(row.path);
+    }
+    return std::string(row.value);
+}
+
+void FactStore::load_under(const std::vector<std::string>& absolute_paths)
+{
+    const std::lock_guard lock(mutex_);
+    if (state_ == State::unopened)
+        open_locked(false);
+    if (state_ != State::open || writing_ || loaded_)
+        return;
+    auto rows = std::make_unique<LoadedRows>(absolute_paths, settings_.load_bound);
+    Statement query;
+    const std::string sql = std::string("SELECT path, ") + row_columns + " FROM files WHERE path >= ?1 AND path < ?2";
+    if (const int code = query.prepare(db_->db, sql.c_str()); code != SQLITE_OK) {
+        fail_locked(code, "read");
+        return;
+    }
+    begin_read_locked();
+    for (const LoadedRows::Range& range : rows->ranges()) {
+        sqlite3_bind_blob(query.get(), 1, range.low.data(), static_cast<int>(range.low.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(query.get(), 2, range.high.data(), static_cast<int>(range.high.size()), SQLITE_STATIC);
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(query.get())) == SQLITE_ROW)
+            if (!rows->add(row_of(query.get(), text_of(query.get(), 0), 1)))
+                break;
+        query.reset();
+        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+            fail_locked(code, "read");
+            return;
+        }
+        if (!rows->complete())
+            break;
+    }
+    rows->seal();
+    loaded_day_ = today();
+    loaded_trusted_ = true;
+    loaded_ = std::move(rows);
+}
+
+void FactStore::begin_read_locked()
+{
+    if (long_reads_ && !reading_) {
+        sqlite3_step(db_->begin_read.get());
+        db_->begin_read.reset();
+        reading_ = true;
+    }
 }
 
 void FactStore::keep(StoreEntry entry)
@@ -316,10 +367,9 @@ bool FactStore::create_schema_locked()
 
 bool FactStore::prepare_locked()
 {
+    const std::string find = std::string("SELECT ") + row_columns + " FROM files WHERE path = ?1";
     const std::pair<Statement*, const char*> statements[] = {
-        {&db_->find,
-         "SELECT device, inode, size, modified, changed, read_at, verified, used_day, value, check_sum "
-         "FROM files WHERE path = ?1"},
+        {&db_->find, find.c_str()},
         {&db_->put, "INSERT OR REPLACE INTO files VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"},
         {&db_->use, "UPDATE files SET used_day = ?2 WHERE path = ?1"},
         {&db_->begin, "BEGIN IMMEDIATE"},
@@ -461,6 +511,7 @@ void FactStore::set_aside_locked(std::string_view why)
 {
     db_.reset();
     reading_ = false;
+    loaded_trusted_ = false; // the rows read at once came from the same file
     const std::string path = file();
     const std::string aside = path + ".damaged";
     std::string line = "qvrinfo: " + system::escape_path(path) + ": " + std::string(why);
@@ -486,6 +537,7 @@ void FactStore::give_up_locked(std::string_view why)
 {
     db_.reset();
     reading_ = false;
+    loaded_trusted_ = false; // the rows read at once came from the same file
     state_ = State::off;
     if (settings_.notice)
         settings_.notice("qvrinfo: " + system::escape_path(file()) + ": " + std::string(why) +

@@ -8,6 +8,7 @@
 // fail: each problem is said once, through the notice, and the store then
 // answers as an empty one.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "cache/file_stamp.hpp"
+#include "cache/kept_row.hpp"
+#include "cache/loaded_rows.hpp"
 
 namespace qvr::cache {
 
@@ -46,6 +49,7 @@ struct StoreSettings {
     std::function<std::int64_t()> clock;          // wall clock in ns; null: the system's
     std::size_t batch = 512;                      // entries written in one transaction
     std::size_t entry_bound = most_entries;
+    std::size_t load_bound = loaded_bytes_bound; // of the rows read at once
 };
 
 // An entry as the caller gives it.
@@ -69,6 +73,13 @@ public:
     // verified when verified is asked for. Safe from any thread.
     std::optional<std::string> find(std::string_view path, const FileStamp& stamp, bool verified);
 
+    // Reads at once every entry at or under the absolute paths (files, or
+    // folders whose files are joined to them with a separator), so that
+    // find() answers those paths from memory, with no lock or query: a
+    // scan's many lookups then cost what a hash lookup costs. Once per
+    // store, before the lookups begin.
+    void load_under(const std::vector<std::string>& absolute_paths);
+
     // Keeps an entry; written with the next full batch or at flush().
     void keep(StoreEntry entry);
 
@@ -87,7 +98,9 @@ private:
     bool prepare_locked();
     bool check_locked();
     bool create_schema_locked();
+    void begin_read_locked();
     void end_read_locked();
+    std::optional<std::string> answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified);
     struct WriteFailure {
         int code; // SQLITE_OK when the batch was written
     };
@@ -115,6 +128,10 @@ private:
     std::unique_ptr<Connection> db_;
     std::vector<StoreEntry> pending_;
     std::vector<std::string> seen_; // paths found today whose day of use is older
+    // Read only once set, before the lookups begin.
+    std::unique_ptr<const LoadedRows> loaded_;
+    std::int64_t loaded_day_ = 0;
+    std::atomic<bool> loaded_trusted_{false}; // until a row of them is found damaged
 };
 
 } // namespace qvr::cache

@@ -51,24 +51,30 @@ std::string encode_readings(const std::vector<KeptReading>& readings)
     return static_cast<char>(kept_readings_format) + out.bytes();
 }
 
-std::vector<KeptReading> decode_readings(std::string_view bytes)
+namespace {
+
+// Calls take(way, facts) for each reading of the entry in turn; false for
+// damaged bytes or another format, which may come after some calls.
+template <class Take> bool read_entry(std::string_view bytes, Take take)
 {
     if (bytes.empty())
-        return {};
-    if (static_cast<std::uint8_t>(bytes.front()) == kept_facts_format)
-        return {{.way = way_facts, .facts = std::string(bytes)}};
+        return true;
+    if (static_cast<std::uint8_t>(bytes.front()) == kept_facts_format) {
+        take(way_facts, bytes);
+        return true;
+    }
     if (static_cast<std::uint8_t>(bytes.front()) != kept_readings_format)
-        return {};
-    std::vector<KeptReading> readings;
+        return false;
+    std::size_t count = 0;
     FieldReader in(bytes.substr(1));
     bool ended = false;
     while (const auto field = in.next()) {
         if (ended)
-            return {}; // nothing follows the end
+            return false; // nothing follows the end
         if (field->tag == entry_end_tag) {
-            ended = number_of(field->payload) == readings.size();
+            ended = number_of(field->payload) == count;
             if (!ended)
-                return {};
+                return false;
         }
         if (field->tag != entry_reading_tag)
             continue;
@@ -81,13 +87,33 @@ std::vector<KeptReading> decode_readings(std::string_view bytes)
             else if (part->tag == reading_facts_tag)
                 facts = part->payload;
         }
-        if (parts.damaged() || !way || *way > every_way_bit || !facts || readings.size() == most_readings)
-            return {};
-        readings.push_back({.way = static_cast<std::uint32_t>(*way), .facts = std::string(*facts)});
+        if (parts.damaged() || !way || *way > every_way_bit || !facts || count == most_readings)
+            return false;
+        ++count;
+        take(static_cast<std::uint32_t>(*way), *facts);
     }
-    if (in.damaged() || !ended)
-        return {};
-    return readings;
+    return !in.damaged() && ended;
+}
+
+} // namespace
+
+std::vector<KeptReading> decode_readings(std::string_view bytes)
+{
+    std::vector<KeptReading> readings;
+    const bool whole = read_entry(bytes, [&readings](std::uint32_t way, std::string_view facts) {
+        readings.push_back({.way = way, .facts = std::string(facts)});
+    });
+    return whole ? readings : std::vector<KeptReading>{};
+}
+
+std::optional<std::string_view> reading_facts(std::string_view bytes, std::uint32_t way)
+{
+    std::optional<std::string_view> found;
+    const bool whole = read_entry(bytes, [&found, way](std::uint32_t kept_way, std::string_view facts) {
+        if (kept_way == way && !found)
+            found = facts;
+    });
+    return whole ? found : std::nullopt;
 }
 
 } // namespace qvr::cache

@@ -35,4 +35,8 @@ std::string encode_readings(const std::vector<KeptReading>& readings);
 // Empty for damaged bytes or bytes of another format.
 std::vector<KeptReading> decode_readings(std::string_view bytes);
 
+// The facts of the entry's reading of this way, without a copy; nullopt
+// when it has none, or for bytes decode_readings finds damaged.
+std::optional<std::string_view> reading_facts(std::string_view bytes, std::uint32_t way);
+
 } // namespace qvr::cache

@@ -17,7 +17,8 @@ CacheUse::CacheUse(bool wanted)
                              .notice = [this](std::string_view line) { notices_.emplace_back(line); },
                              .clock = {},
                              .batch = 512,
-                             .entry_bound = cache::most_entries});
+                             .entry_bound = cache::most_entries,
+                             .load_bound = cache::loaded_bytes_bound});
 }
 
 CacheUse::~CacheUse() = default;

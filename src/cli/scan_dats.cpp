@@ -59,14 +59,6 @@ system::ExitStatus write_fixdat(const std::string& file, const DatScanReport& re
 
 system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext& context)
 {
-    const auto dats = load_dats(args.dats, context.err);
-    if (!dats)
-        return system::ExitStatus::failed;
-    if (args.dats.fixdat && !system::name_is_free(*args.dats.fixdat)) {
-        refuse(context.err, *args.dats.fixdat, "file exists");
-        return system::ExitStatus::failed;
-    }
-
     // Progress only where someone watches it: standard error a terminal. The
     // line is off the terminal once the scan is done, or once a signal ends it.
     std::optional<ProgressTerminal> terminal;
@@ -81,28 +73,43 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         .jobs = args.jobs, .rename = args.rename, .progress = progress ? &*progress : nullptr, .cache = cache.reader()};
     // Without a DAT, --verify checks every archive whole against the
     // built-in catalogue's report.
-    if (dats->empty()) {
-        options.digests = digest_request(args.dats, *dats, true);
+    if (args.dats.files.empty()) {
+        options.digests = digest_request(args.dats, {}, true);
         options.count_bytes_to_read = options.digests->reads_whole();
         const ScanReport report = scan_collection(args.paths, options);
         cache.finish(args.json ? nullptr : &context.err);
         return write_scan_report(report, args.json, context.out);
     }
 
-    // The header, boot chip and checksum only where a rename may fall back
-    // on the built-in release names: a big-endian archive member then costs
-    // its directory entry and four bytes.
-    options.digests = digest_request(args.dats, *dats, args.rename);
-    options.count_bytes_to_read = options.digests->reads_whole();
-    ReadCollection read = read_collection(args.paths, options);
+    // The DATs are loaded while the walk begins; a DAT refused, or a fixdat
+    // that would replace a file, ends the scan before any file is read.
+    std::optional<std::vector<catalogues::LoadedDat>> dats;
+    auto prepare = [&](ScanOptions& reading) {
+        dats = load_dats(args.dats, context.err);
+        if (!dats)
+            return false;
+        if (args.dats.fixdat && !system::name_is_free(*args.dats.fixdat)) {
+            refuse(context.err, *args.dats.fixdat, "file exists");
+            return false;
+        }
+        // The header, boot chip and checksum only where a rename may fall
+        // back on the built-in release names: a big-endian archive member
+        // then costs its directory entry and four bytes.
+        reading.digests = digest_request(args.dats, *dats, args.rename);
+        reading.count_bytes_to_read = reading.digests->reads_whole();
+        return true;
+    };
+    std::optional<ReadCollection> read = read_collection_when(args.paths, options, prepare);
+    if (!read)
+        return system::ExitStatus::failed;
     // With --json, standard error is kept for usage errors and failed
     // writes: what the cache had to say is left out there.
     cache.finish(args.json ? nullptr : &context.err);
     std::vector<ArchiveRename> renames;
     if (args.rename)
-        renames = rename_to_dat_names(read.files, *dats, args.dats.verify);
+        renames = rename_to_dat_names(read->files, *dats, args.dats.verify);
     const DatScanReport report =
-        build_dat_scan_report(read.walk, std::move(read.files), *dats, args.dats.verify, std::move(renames));
+        build_dat_scan_report(read->walk, std::move(read->files), *dats, args.dats.verify, std::move(renames));
     if (args.json)
         context.out.line(json_text(dat_scan_report_json(report, *dats, args.dats.verify)));
     else

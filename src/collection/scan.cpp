@@ -1,19 +1,20 @@
 #include "collection/scan.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "collection/pool.hpp"
 #include "images/identify.hpp"
 
 namespace qvr {
 
-ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+ScannedFile scan_file(std::string_view path, const ListedFile& listed, images::WorkBuffer& work,
                       std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache,
                       const std::optional<images::DigestRequest>& digests)
 {
-    const std::string_view path = files[index];
-    const ListedFile& listed = files.listed(index);
     const bool named = listed.read_as == ReadAs::named;
     images::FileReport report;
     if (cache == nullptr) {
@@ -40,30 +41,77 @@ ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuff
     }
 }
 
-ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
+namespace {
+
+// A file as the workers get it: its own copy, since the walk's list grows
+// while they read.
+struct FileToRead {
+    std::string path;
+    ListedFile listed;
+};
+
+// Files handed to the workers at a time: enough to keep a worker's lock
+// rare, few enough to spread a folder over every worker.
+constexpr std::size_t files_per_batch = 64;
+
+} // namespace
+
+std::optional<ReadCollection> read_collection_when(std::span<const std::string> paths, ScanOptions options,
+                                                   const PrepareReading& prepare)
 {
-    WalkResult walk = walk_paths(paths);
+    WalkResult walk;
     std::atomic<std::uint64_t> bytes_read{0};
-    const std::size_t found = walk.files.size();
-    std::uint64_t bytes_to_read = 0;
-    if (options.count_bytes_to_read)
-        for (std::size_t i = 0; i < found; ++i)
-            bytes_to_read += walk.files.listed(i).size;
+    std::atomic<std::uint64_t> bytes_to_read{0};
+    auto feed = [&](const GiveBatch<FileToRead>& give) {
+        std::size_t handed = 0;
+        walk = walk_paths(paths, [&](const PathList& listed) {
+            while (handed < listed.size()) {
+                std::vector<FileToRead> batch;
+                const std::size_t end = std::min(listed.size(), handed + files_per_batch);
+                batch.reserve(end - handed);
+                for (; handed < end; ++handed) {
+                    batch.push_back({std::string(listed[handed]), listed.listed(handed)});
+                    bytes_to_read += listed.listed(handed).size;
+                }
+                if (!give(std::move(batch)))
+                    return false;
+            }
+            return true;
+        });
+    };
+    // What decides the reading, and what the cache holds of the tree, are
+    // read while the walk begins.
+    auto ready = [&] {
+        if (prepare && !prepare(options))
+            return false;
+        if (options.cache != nullptr)
+            options.cache->load_under(paths);
+        return true;
+    };
     PoolTick tick;
     if (options.progress != nullptr)
-        tick = [&](std::size_t done) { options.progress->update({done, found, bytes_read.load(), bytes_to_read}); };
-
+        tick = [&](std::size_t done, std::size_t found) {
+            options.progress->update(
+                {done, found, bytes_read.load(), options.count_bytes_to_read ? bytes_to_read.load() : 0});
+        };
     // The buffer is about a megabyte: one per worker, made once.
     auto make_buffer = [] { return std::make_unique<images::WorkBuffer>(); };
-    auto work = [&](std::size_t index, const std::unique_ptr<images::WorkBuffer>& buffer) {
-        return scan_file(walk.files, index, *buffer, bytes_read, options.cache, options.digests);
+    auto work = [&](const FileToRead& file, const std::unique_ptr<images::WorkBuffer>& buffer) {
+        return scan_file(file.path, file.listed, *buffer, bytes_read, options.cache, options.digests);
     };
-    std::vector<ScannedFile> files = run_pool(found, options.jobs, make_buffer, work, tick);
+    auto files = run_pool<FileToRead>(options.jobs, feed, ready, make_buffer, work, tick);
+    if (!files)
+        return std::nullopt;
     if (options.progress != nullptr)
         options.progress->finish();
     if (options.cache != nullptr)
         options.cache->flush();
-    return {std::move(walk), std::move(files)};
+    return ReadCollection{std::move(walk), std::move(*files)};
+}
+
+ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options)
+{
+    return std::move(*read_collection_when(paths, options, {}));
 }
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,19 +32,29 @@ struct ScanOptions {
     bool count_bytes_to_read = false;
 };
 
-// The walk's file at index, read in the worker's buffer unless the cache
-// holds it, and held to what the walk saw of it; what it read is added to
+// A file of the walk, read in the worker's buffer unless the cache holds
+// it, and held to what the walk saw of it; what it read is added to
 // bytes_read for the progress line.
-ScannedFile scan_file(const PathList& files, std::size_t index, images::WorkBuffer& work,
+ScannedFile scan_file(std::string_view path, const ListedFile& listed, images::WorkBuffer& work,
                       std::atomic<std::uint64_t>& bytes_read, cache::CachedReader* cache = nullptr,
                       const std::optional<images::DigestRequest>& digests = std::nullopt);
 
-// The walk and every file of it read, in walk order, with the progress line.
+// The walk and every file of it read, in walk order, with the progress
+// line. Files are read as the walk lists them.
 struct ReadCollection {
     WalkResult walk;
     std::vector<ScannedFile> files;
 };
 ReadCollection read_collection(std::span<const std::string> paths, const ScanOptions& options);
+
+// Decides, on the calling thread while the walk begins, how the files are
+// read (it may set the options' digests and count), or that none is read:
+// false, when nothing is read and no file opened.
+using PrepareReading = std::function<bool(ScanOptions& options)>;
+
+// read_collection once prepare said yes; nullopt when it said no.
+std::optional<ReadCollection> read_collection_when(std::span<const std::string> paths, ScanOptions options,
+                                                   const PrepareReading& prepare);
 
 ScanReport scan_collection(std::span<const std::string> paths, const ScanOptions& options);
 

@@ -18,8 +18,9 @@ using images::ImageReport;
 
 using images::judge;
 using images::Verdict;
+using images::verdict_of;
 
-bool is_unreadable(const ImageReport& image) { return judge(image).verdict == Verdict::cannot_be_read; }
+bool is_unreadable(const ImageReport& image) { return verdict_of(image) == Verdict::cannot_be_read; }
 
 bool is_single_renamed_image(const FileReport& report)
 {
@@ -29,8 +30,10 @@ bool is_single_renamed_image(const FileReport& report)
 
 class ReportBuilder {
 public:
-    ReportBuilder()
+    explicit ReportBuilder(std::size_t image_files)
     {
+        // Most image files of a collection are one image each, of a release or not.
+        report_.unknown.reserve(image_files);
         report_.releases.reserve(releases.size());
         for (const gameinfo& release : releases)
             report_.releases.push_back({&release, {}});
@@ -72,7 +75,7 @@ public:
             if (entry.found.size() > 1)
                 ++counts.duplicates;
             if (std::any_of(entry.found.begin(), entry.found.end(),
-                            [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; }))
+                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; }))
                 ++counts.intact;
         }
         counts.missing = releases.size() - counts.have;
@@ -90,7 +93,7 @@ private:
             return;
         }
         ++report_.counts.images;
-        if (judge(image).verdict == Verdict::modified)
+        if (verdict_of(image) == Verdict::modified)
             ++report_.counts.modified;
         if (image.release == nullptr) {
             ++report_.counts.unknown;
@@ -136,7 +139,9 @@ std::vector<ArchiveRename> rename_archives(std::vector<ScannedFile>& files, cons
 
 ScanReport build_scan_report(const WalkResult& walk, std::vector<ScannedFile> files, std::vector<ArchiveRename> renames)
 {
-    ReportBuilder builder;
+    ReportBuilder builder(static_cast<std::size_t>(std::count_if(files.begin(), files.end(), [](const ScannedFile& f) {
+        return f && f->outcome == images::FileOutcome::images;
+    })));
     std::size_t next_error = 0;
     // Walk errors take their place between the files, so errors stay in walk order.
     auto errors_up_to = [&](std::size_t files_before) {
@@ -157,7 +162,7 @@ system::ExitStatus scan_exit_status(const ScanReport& report)
         return system::ExitStatus::failed;
     auto all_intact = [](const std::vector<ImageReport>& found) {
         return std::all_of(found.begin(), found.end(),
-                           [](const ImageReport& i) { return judge(i).verdict == Verdict::intact; });
+                           [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
     };
     const bool releases_intact = std::all_of(report.releases.begin(), report.releases.end(),
                                              [&](const ReleaseImages& r) { return all_intact(r.found); });

@@ -56,7 +56,7 @@ struct Frame {
 
 class Walker {
 public:
-    explicit Walker(std::span<const std::string> paths)
+    Walker(std::span<const std::string> paths, const WalkObserver& observer) : observer_(observer)
     {
         // Files given as PATHs, so one met again under a folder (or given
         // twice) is listed once. Folders are remembered as they are walked.
@@ -73,8 +73,9 @@ public:
 
     WalkResult run(std::span<const std::string> paths)
     {
-        for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t i = 0; i < paths.size() && going(); ++i)
             walk_given(paths[i], infos_[i]);
+        going();
         return std::move(result_);
     }
 
@@ -105,7 +106,7 @@ private:
     {
         std::vector<Frame> stack;
         enter(stack, root, true);
-        while (!stack.empty()) {
+        while (!stack.empty() && !stopped_) {
             Frame& top = stack.back();
             if (top.next == top.entries.size()) {
                 stack.pop_back();
@@ -122,6 +123,8 @@ private:
 
     void enter(std::vector<Frame>& stack, std::string path, bool follow_link)
     {
+        if (!going())
+            return;
         FolderListing listing = list_folder(path, follow_link);
         if (!listing.error.empty()) {
             add_error(path, listing.error);
@@ -164,6 +167,16 @@ private:
         result_.errors.push_back({path, message, result_.files.size()});
     }
 
+    // Tells the observer what is listed; false once it stopped the walk.
+    bool going()
+    {
+        if (!stopped_ && observer_)
+            stopped_ = !observer_(result_.files);
+        return !stopped_;
+    }
+
+    const WalkObserver& observer_;
+    bool stopped_ = false;
     std::vector<PathInfo> infos_;
     std::vector<std::pair<FileId, bool>> given_files_; // and whether listed yet
     std::unordered_set<FileId, FileIdHash> walked_folders_;
@@ -173,6 +186,9 @@ private:
 
 } // namespace
 
-WalkResult walk_paths(std::span<const std::string> paths) { return Walker(paths).run(paths); }
+WalkResult walk_paths(std::span<const std::string> paths, const WalkObserver& observer)
+{
+    return Walker(paths, observer).run(paths);
+}
 
 } // namespace qvr

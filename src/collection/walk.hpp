@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,12 @@ struct WalkResult {
     std::vector<WalkError> errors;
 };
 
+// Told, on the walk's thread, of the files listed so far: before each
+// PATH and each folder is listed, and once at the end, so that a caller can start on the
+// files while the walk goes on. Returning false stops the walk: its result
+// then holds what was listed until then.
+using WalkObserver = std::function<bool(const PathList& listed)>;
+
 // Lists the regular files of each PATH in the order given; a folder's
 // entries in the byte order of their names, a subfolder's files at its
 // place. A PATH that is a symbolic link is followed; a PATH that is a FIFO
@@ -74,6 +81,6 @@ struct WalkResult {
 // folder reached twice (the same PATH twice, a PATH inside another) is
 // listed once. No recursion and one open folder at a time, whatever the
 // depth.
-WalkResult walk_paths(std::span<const std::string> paths);
+WalkResult walk_paths(std::span<const std::string> paths, const WalkObserver& observer = {});
 
 } // namespace qvr

@@ -25,6 +25,9 @@ struct Judgement {
 };
 
 Judgement judge(const ImageReport& image);
+// The verdict alone, without the words of its reason: for the many images
+// of a scan that are only counted or sorted.
+Verdict verdict_of(const ImageReport& image);
 
 // "intact", "modified", "cannot be checked", "cannot be read".
 std::string_view verdict_word(Verdict verdict);

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "images/layout.hpp"
 
@@ -17,17 +17,24 @@ inline constexpr std::size_t input_chunk_size = 64 * 1024;
 
 class WorkBuffer {
 public:
-    WorkBuffer() : image_(checked_end), input_(input_chunk_size), discard_(input_chunk_size) {}
+    // Left unfilled: a worker whose files all come from the cache never
+    // touches its pages, and a reader writes before it reads.
+    WorkBuffer()
+        : image_(std::make_unique_for_overwrite<std::uint8_t[]>(checked_end)),
+          input_(std::make_unique_for_overwrite<std::uint8_t[]>(input_chunk_size)),
+          discard_(std::make_unique_for_overwrite<std::uint8_t[]>(input_chunk_size))
+    {
+    }
 
-    std::span<std::uint8_t> image() { return image_; }
-    std::span<std::uint8_t> input() { return input_; }
+    std::span<std::uint8_t> image() { return {image_.get(), checked_end}; }
+    std::span<std::uint8_t> input() { return {input_.get(), input_chunk_size}; }
     // Where bytes that are passed over go.
-    std::span<std::uint8_t> discard() { return discard_; }
+    std::span<std::uint8_t> discard() { return {discard_.get(), input_chunk_size}; }
 
 private:
-    std::vector<std::uint8_t> image_;
-    std::vector<std::uint8_t> input_;
-    std::vector<std::uint8_t> discard_;
+    std::unique_ptr<std::uint8_t[]> image_;
+    std::unique_ptr<std::uint8_t[]> input_;
+    std::unique_ptr<std::uint8_t[]> discard_;
 };
 
 } // namespace qvr::images

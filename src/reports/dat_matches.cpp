@@ -33,7 +33,7 @@ bool listed_as_good(const DatMatches& matches)
 
 system::ExitStatus dat_status(const images::ImageReport& image, const DatMatches& matches)
 {
-    const images::Verdict verdict = images::judge(image).verdict;
+    const images::Verdict verdict = images::verdict_of(image);
     if (verdict == images::Verdict::cannot_be_read)
         return system::ExitStatus::failed;
     if (!listed_as_good(matches) || verdict == images::Verdict::modified)

@@ -17,16 +17,7 @@ using system::escape_path;
 using system::escape_text;
 
 // Wide enough for the longest verdict, so the paths after it line up.
-constexpr int verdict_width = 17;
-
-// Where an image is: the file, and the member inside an archive.
-std::string location(const ImageReport& image)
-{
-    std::string text = escape_path(image.file);
-    if (image.member)
-        text += " (" + escape_text(*image.member) + ")";
-    return text;
-}
+constexpr std::size_t verdict_width = 17;
 
 void add_heading(std::string& out, std::string_view title, std::size_t count)
 {
@@ -47,12 +38,19 @@ void add_release_line(std::string& out, const gameinfo& release)
 
 void add_image_line(std::string& out, const ImageReport& image, std::string_view indent)
 {
-    char verdict[32];
-    std::snprintf(verdict, sizeof verdict, "%-*s", verdict_width,
-                  images::verdict_word(images::judge(image).verdict).data());
+    const std::string_view verdict = images::verdict_word(images::verdict_of(image));
     out += indent;
     out += verdict;
-    out += "  " + location(image) + '\n';
+    out.append(verdict.size() < verdict_width ? verdict_width - verdict.size() : 0, ' ');
+    // Where the image is: the file, and the member inside an archive.
+    out += "  ";
+    out += escape_path(image.file);
+    if (image.member) {
+        out += " (";
+        out += escape_text(*image.member);
+        out += ')';
+    }
+    out += '\n';
 }
 
 void add_had(std::string& out, const ScanReport& report)

@@ -60,12 +60,22 @@ void append_hex_escape(std::string& out, char byte)
 
 bool is_control(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
+bool is_plain_ascii(char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; }
+
 // With keep_backslash, a backslash is shown as itself rather than doubled.
 std::string escape(std::string_view text, bool keep_backslash)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
+        // Printable ASCII, the bulk of most names, is taken a run at a time.
+        std::size_t plain = at;
+        while (plain < text.size() && is_plain_ascii(text[plain]))
+            ++plain;
+        out.append(text, at, plain - at);
+        at = plain;
+        if (at == text.size())
+            break;
         std::uint32_t code = 0;
         const std::size_t length = utf8_sequence_length(text, at, code);
         if (length == 0 || is_control(code)) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -373,5 +374,98 @@ TEST_F(Store, OneStoreSharedByManyWorkersKeepsAndFindsWhileItWrites)
             ASSERT_TRUE(store.find("/c/w" + std::to_string(w) + "/" + std::to_string(i), stamp(i), false)) << w << i;
     EXPECT_TRUE(notices_.empty()) << notices_.front();
 }
+
+// A scan reads the rows under its paths at once and looks its files up in
+// them: every lookup must answer as the store's own query does.
+class LoadedStore : public qvr::test::CacheFixture, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    // The store with the rows under /c/t read at once, within the bound.
+    std::unique_ptr<FactStore> loaded()
+    {
+        auto bounded = settings();
+        bounded.load_bound = GetParam();
+        auto store = std::make_unique<FactStore>(bounded);
+        store->load_under({"/c/t", "/c/file"});
+        return store;
+    }
+};
+
+TEST_P(LoadedStore, AnswersEveryLookupAsTheQueryDoes)
+{
+    const std::int64_t tick = qvr::cache::timestamp_granularity_ns;
+    {
+        FactStore store(settings());
+        store.keep(entry("/c/t/a", 1));
+        store.keep(entry("/c/t/sub/b", 2, true));
+        store.keep(entry("/c/tx/c", 3)); // beside the loaded folder, not in it
+        store.keep(entry("/c/t", 4));    // a file named as the folder's prefix
+        store.keep(entry("/c/file", 5));
+        store.keep({.path = "/c/t/recent", .stamp = stamp(6), .read_at = stamp(6).changed + tick / 2, .value = "r"});
+    }
+    struct Lookup {
+        const char* path;
+        FileStamp stamp;
+        bool verified;
+    };
+    FileStamp moved = stamp(1);
+    ++moved.inode;
+    const Lookup lookups[] = {
+        {"/c/t/a", stamp(1), false},    {"/c/t/a", moved, false},         {"/c/t/a", stamp(1), true},
+        {"/c/t/sub/b", stamp(2), true}, {"/c/tx/c", stamp(3), false},     {"/c/t", stamp(4), false},
+        {"/c/file", stamp(5), false},   {"/c/t/recent", stamp(6), false}, {"/c/t/none", stamp(7), false},
+        {"/c/file/x", stamp(5), false},
+    };
+    FactStore queried(settings());
+    const auto store = loaded();
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.path);
+        EXPECT_EQ(store->find(lookup.path, lookup.stamp, lookup.verified),
+                  queried.find(lookup.path, lookup.stamp, lookup.verified));
+    }
+    EXPECT_EQ(store->find("/c/tx/c", stamp(3), false), "facts of /c/tx/c");
+    EXPECT_EQ(store->find("/c/t/sub/b", stamp(2), false), "facts of /c/t/sub/b");
+    EXPECT_TRUE(notices_.empty()) << notices_.front();
+}
+
+TEST_P(LoadedStore, ARowDamagedInTheFileIsNeverTrusted)
+{
+    {
+        FactStore store(settings());
+        store.keep(entry("/c/t/a", 1));
+        store.keep(entry("/c/t/b", 2));
+    }
+    // A value changed behind the row's check, as a bad sector would.
+    run_sql(store_file(),
+            "UPDATE files SET value = CAST('facts of /c/t/x' AS BLOB) WHERE path = CAST('/c/t/a' AS BLOB)");
+    const auto store = loaded();
+    EXPECT_FALSE(store->find("/c/t/a", stamp(1), false));
+    EXPECT_FALSE(store->find("/c/t/b", stamp(2), false)) << "nothing of a damaged file is trusted";
+    ASSERT_EQ(notices_.size(), 1U);
+    EXPECT_NE(notices_[0].find("files.sqlite: damaged; set aside as "), std::string::npos) << notices_[0];
+}
+
+TEST_P(LoadedStore, ARowFoundRenewsItsDayOfUse)
+{
+    {
+        FactStore store(settings());
+        store.keep(entry("/c/t/used", 1));
+        store.keep(entry("/c/t/unused", 2));
+    }
+    now_ += 80 * ns_per_day;
+    EXPECT_TRUE(loaded()->find("/c/t/used", stamp(1), false));
+    now_ += 20 * ns_per_day;
+    {
+        FactStore store(settings());
+        store.flush(); // drops what no run used for 90 days
+    }
+    FactStore store(settings());
+    EXPECT_TRUE(store.find("/c/t/used", stamp(1), false));
+    EXPECT_FALSE(store.find("/c/t/unused", stamp(2), false));
+}
+
+// Bound: room for every row, or for none of them (each row is a path and
+// a value of a few dozen bytes), so the rest is left to the query.
+INSTANTIATE_TEST_SUITE_P(Bounds, LoadedStore, ::testing::Values(qvr::cache::loaded_bytes_bound, std::size_t{8}),
+                         [](const auto& info) { return info.param == 8 ? "Cut" : "Whole"; });
 
 } // namespace

@@ -1,5 +1,6 @@
-// The scan's worker pool: results by index whatever the number of workers,
-// one state per worker, and a failure that stops the run.
+// The scan's worker pool, fed while it runs: results in the order given
+// whatever the number of workers, one state per worker, nothing read
+// before it is ready, and a failure that stops the run and its feeder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,39 @@
 
 namespace {
 
+// Gives the indexes below count in batches of seven, a little apart, as a
+// walk gives the files of its folders; stops when the pool says so and
+// tells how far it got.
+auto indexes_below(std::size_t count, std::atomic<std::size_t>* given = nullptr)
+{
+    return [count, given](const qvr::GiveBatch<std::size_t>& give) {
+        for (std::size_t first = 0; first < count; first += 7) {
+            std::vector<std::size_t> batch;
+            for (std::size_t i = first; i < std::min(count, first + 7); ++i)
+                batch.push_back(i);
+            if (first % 35 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            if (!give(std::move(batch)))
+                return;
+            if (given != nullptr)
+                *given = std::min(count, first + 7);
+        }
+    };
+}
+
+auto always_ready()
+{
+    return [] { return true; };
+}
+
+template <class MakeState, class Work>
+auto run_items(std::size_t count, unsigned jobs, MakeState make_state, Work work, const qvr::PoolTick& tick = {})
+{
+    auto results = qvr::run_pool<std::size_t>(jobs, indexes_below(count), always_ready(), make_state, work, tick);
+    EXPECT_TRUE(results.has_value());
+    return results.value_or(typename decltype(results)::value_type{});
+}
+
 struct ItemResult {
     std::size_t index = 0;
     std::optional<std::string> found; // empty for most items, as for files that are no image
@@ -27,7 +61,7 @@ struct ItemResult {
 std::vector<ItemResult> run_uneven_items(unsigned jobs, std::vector<std::size_t>& finish_order)
 {
     std::mutex mutex;
-    auto work = [&](std::size_t index, int&) {
+    auto work = [&](const std::size_t& index, int&) {
         std::this_thread::sleep_for(std::chrono::milliseconds((index * 7) % 4));
         {
             const std::lock_guard lock(mutex);
@@ -38,7 +72,7 @@ std::vector<ItemResult> run_uneven_items(unsigned jobs, std::vector<std::size_t>
             result.found = "item " + std::to_string(index);
         return result;
     };
-    return qvr::run_pool(
+    return run_items(
         240, jobs, [] { return 0; }, work);
 }
 
@@ -74,11 +108,11 @@ TEST(Pool, EachWorkerMakesItsStateOnceAndKeepsItForAllItsItems)
         ++states_made;
         return Counted(&items_counted);
     };
-    auto work = [](std::size_t index, Counted& state) {
+    auto work = [](const std::size_t& index, Counted& state) {
         ++state.items;
         return index;
     };
-    qvr::run_pool(100, 4, make_state, work);
+    run_items(100, 4, make_state, work);
     EXPECT_GE(states_made.load(), 1);
     EXPECT_LE(states_made.load(), 4);
     EXPECT_EQ(items_counted.load(), 100);
@@ -88,18 +122,17 @@ TEST(Pool, MoreJobsThanItemsAndNoItemsAtAll)
 {
     std::atomic<int> states_made{0};
     auto make_state = [&] { return ++states_made; };
-    auto twice = [](std::size_t index, int&) { return index * 2; };
-    EXPECT_EQ(qvr::run_pool(3, 16, make_state, twice), (std::vector<std::size_t>{0, 2, 4}));
-    EXPECT_LE(states_made.load(), 3);
-    states_made = 0;
-    EXPECT_TRUE(qvr::run_pool(0, 16, make_state, twice).empty());
-    EXPECT_EQ(states_made.load(), 0);
+    auto twice = [](const std::size_t& index, int&) { return index * 2; };
+    EXPECT_EQ(run_items(3, 16, make_state, twice), (std::vector<std::size_t>{0, 2, 4}));
+    EXPECT_LE(states_made.load(), 16);
+    EXPECT_TRUE(run_items(0, 16, make_state, twice).empty());
 }
 
 TEST(Pool, AFailingItemStopsTheRunAndItsErrorReachesTheCaller)
 {
     std::atomic<std::size_t> started{0};
-    auto work = [&](std::size_t index, int&) {
+    std::atomic<std::size_t> given{0};
+    auto work = [&](const std::size_t& index, int&) {
         ++started;
         if (index == 10)
             throw std::runtime_error("item 10 failed");
@@ -107,33 +140,85 @@ TEST(Pool, AFailingItemStopsTheRunAndItsErrorReachesTheCaller)
         return index;
     };
     try {
-        qvr::run_pool(
-            10000, 4, [] { return 0; }, work);
+        (void)qvr::run_pool<std::size_t>(
+            4, indexes_below(10000, &given), always_ready(), [] { return 0; }, work);
         ADD_FAILURE() << "the failure did not reach the caller";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "item 10 failed");
     }
     EXPECT_LT(started.load(), 1000U) << "workers went on after the failure";
+    EXPECT_LT(given.load(), 10000U) << "the feeder went on after the failure";
 }
 
 TEST(Pool, TicksOnTheCallingThreadWithAGrowingCountOfItemsDone)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<std::size_t> seen;
-    auto tick = [&](std::size_t done) {
+    std::vector<std::size_t> seen_given;
+    auto tick = [&](std::size_t done, std::size_t given) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_LE(done, given);
         seen.push_back(done);
+        seen_given.push_back(given);
     };
-    auto work = [](std::size_t index, int&) {
+    auto work = [](const std::size_t& index, int&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         return index;
     };
-    qvr::run_pool(
+    run_items(
         100, 2, [] { return 0; }, work, tick); // about 200 ms
     ASSERT_FALSE(seen.empty()) << "a run of about 200 ms never ticked";
-    for (std::size_t i = 1; i < seen.size(); ++i)
+    for (std::size_t i = 1; i < seen.size(); ++i) {
         EXPECT_LE(seen[i - 1], seen[i]);
-    EXPECT_LE(seen.back(), 100U);
+        EXPECT_LE(seen_given[i - 1], seen_given[i]);
+    }
+    EXPECT_LE(seen_given.back(), 100U);
+}
+
+TEST(Pool, NothingIsWorkedOnUntilItIsReadyAndNothingAtAllWhenItIsNot)
+{
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        std::atomic<bool> readied{false};
+        std::atomic<bool> worked_too_soon{false};
+        std::atomic<std::size_t> worked{0};
+        std::atomic<std::size_t> given{0};
+        auto work = [&](const std::size_t& index, int&) {
+            worked_too_soon = worked_too_soon || !readied;
+            ++worked;
+            return index;
+        };
+        auto get_ready = [&] {
+            // The feeder goes on meanwhile: a walk lists while a DAT loads.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            readied = true;
+            return ready;
+        };
+        const auto results = qvr::run_pool<std::size_t>(
+            4, indexes_below(100000, &given), get_ready, [] { return 0; }, work);
+        EXPECT_FALSE(worked_too_soon.load());
+        EXPECT_EQ(results.has_value(), ready);
+        if (ready) {
+            EXPECT_EQ(worked.load(), 100000U);
+            ASSERT_EQ(results->size(), 100000U);
+            EXPECT_EQ(results->back(), 99999U);
+        } else {
+            EXPECT_EQ(worked.load(), 0U);
+            EXPECT_LT(given.load(), 100000U) << "the feeder was not stopped";
+        }
+    }
+}
+
+TEST(Pool, AFailingFeederStopsTheRunAndItsErrorReachesTheCaller)
+{
+    auto feed = [](const qvr::GiveBatch<std::size_t>& give) {
+        give({1, 2, 3});
+        throw std::runtime_error("the walk failed");
+    };
+    auto work = [](const std::size_t& index, int&) { return index; };
+    EXPECT_THROW((void)qvr::run_pool<std::size_t>(
+                     2, feed, always_ready(), [] { return 0; }, work),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -56,6 +56,34 @@ TEST_F(Walk, ListsEachRegularFileWithTheSizeItHas)
     }
 }
 
+// A scan reads the files as the walk lists them: the walk tells what it
+// has listed before each path given and each folder it lists, and stops
+// when told to.
+TEST_F(Walk, TellsWhatItListedBeforeEachFolderAndStopsWhenTold)
+{
+    tree_.file("a");
+    tree_.folder("b");
+    tree_.file("b/c");
+    tree_.folder("b/d");
+    tree_.file("b/d/e");
+    tree_.file("f");
+    const std::string root = tree_.root();
+    std::vector<std::size_t> seen;
+    const qvr::WalkResult whole = qvr::walk_paths(std::vector<std::string>{root}, [&](const qvr::PathList& listed) {
+        seen.push_back(listed.size());
+        return true;
+    });
+    ASSERT_EQ(whole.files.size(), 4U);
+    // Before the path given, before its folder, before b (a listed), before
+    // b/d (b/c too), and at the end.
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 0, 1, 2, 4}));
+
+    const qvr::WalkResult stopped =
+        qvr::walk_paths(std::vector<std::string>{root}, [](const qvr::PathList& listed) { return listed.size() < 2; });
+    ASSERT_EQ(stopped.files.size(), 2U) << "nothing is listed once the walk is told to stop";
+    EXPECT_EQ(stopped.files[1], whole.files[1]);
+}
+
 // "-" is standard input, which holds one file, whatever file is called "-".
 TEST_F(Walk, ListsStandardInputOnceForEveryDash)
 {

@@ -143,7 +143,7 @@ TEST(ScanPaths, AFileGoneSinceTheWalkIsAnErrorAndTheRestIsStillRead)
     std::atomic<std::uint64_t> bytes_read{0};
     std::vector<qvr::ScannedFile> files;
     for (std::size_t i = 0; i < walk.files.size(); ++i)
-        files.push_back(qvr::scan_file(walk.files, i, work, bytes_read));
+        files.push_back(qvr::scan_file(walk.files[i], walk.files.listed(i), work, bytes_read));
     const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
 
     ASSERT_EQ(report.errors.size(), 1U);
@@ -172,7 +172,7 @@ TEST(ScanPaths, AFileSwappedForAFifoSinceTheWalkIsAnErrorNotAWait)
         std::atomic<std::uint64_t> bytes_read{0};
         std::vector<qvr::ScannedFile> files;
         for (std::size_t i = 0; i < walk.files.size(); ++i)
-            files.push_back(qvr::scan_file(walk.files, i, work, bytes_read));
+            files.push_back(qvr::scan_file(walk.files[i], walk.files.listed(i), work, bytes_read));
         return files;
     });
     if (scanned.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -206,7 +206,7 @@ TEST(ScanPaths, AFileEmptiedOrCutSinceTheWalkIsAnError)
         qvr::images::WorkBuffer work;
         std::atomic<std::uint64_t> bytes_read{0};
         std::vector<qvr::ScannedFile> files;
-        files.push_back(qvr::scan_file(walk.files, 0, work, bytes_read));
+        files.push_back(qvr::scan_file(walk.files[0], walk.files.listed(0), work, bytes_read));
         const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
         ASSERT_EQ(report.errors.size(), 1U) << "cut to " << cut;
         EXPECT_EQ(report.errors[0].file, tree.path("a.z64"));
@@ -229,7 +229,7 @@ TEST(ScanPaths, AFileGrownSinceTheWalkIsRead)
     qvr::images::WorkBuffer work;
     std::atomic<std::uint64_t> bytes_read{0};
     std::vector<qvr::ScannedFile> files;
-    files.push_back(qvr::scan_file(walk.files, 0, work, bytes_read));
+    files.push_back(qvr::scan_file(walk.files[0], walk.files.listed(0), work, bytes_read));
     const qvr::ScanReport report = qvr::build_scan_report(walk, std::move(files));
     EXPECT_TRUE(report.errors.empty());
     EXPECT_EQ(files_of(report.releases[0]), (std::vector<std::string>{tree.path("a.z64")}));
