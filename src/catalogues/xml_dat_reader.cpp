@@ -49,7 +49,9 @@ Catalogue read_xml_dat(InputBuffer& input, const ReadOptions& options)
     XmlDatParser parser(builder);
     if (!parser.parse(text, false))
         parser.fail();
-    text = {};
+    // Parsed: its memory goes before the rest is read.
+    text.clear();
+    text.shrink_to_fit();
     for (;;) {
         const std::span<std::uint8_t> chunk = parser.buffer(chunk_bytes);
         const std::size_t got = input.read(chunk);
