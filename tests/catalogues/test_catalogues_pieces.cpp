@@ -47,14 +47,17 @@ std::string games(int first, int count)
 
 std::string datafile(const std::string& inside)
 {
-    return "<?xml version=\"1.0\"?>\n<datafile>\n" + inside + "</datafile>\n";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile SYSTEM \"datafile.dtd\">\n<datafile>\n" + inside +
+           "</datafile>\n";
 }
 
 TEST(DatPieces, ACleanFileIsCutAndJoinedIntoTheSameCatalogue)
 {
     // The header after the games and a SHA-256 only in the last game, so
-    // that what a later piece finds has to reach the joined catalogue.
+    // that what a later piece finds has to reach the joined catalogue; a
+    // byte-order mark and a DOCTYPE in the head that each piece follows.
     const std::string text =
+        "\xEF\xBB\xBF" +
         datafile(games(0, 30) + "\t<header>\n\t\t<name>Late Header</name>\n\t\t<version>2</version>\n\t</header>\n" +
                  games(30, 9) + "\t<game name=\"Last\">\n\t\t<rom name=\"l\" size=\"1\" crc=\"00000001\" sha256=\"" +
                  std::string(64, 'e') + "\"/>\n\t</game>\n");
@@ -99,14 +102,14 @@ std::vector<PieceCase> piece_cases()
          "[11.z64] 11 11 11 2 1{" + std::string(32, 'f') + "}{}{} 22\n"},
         {"a fault in the last piece",
          datafile(games(0, 12) + "\t<game name=\"g\">\n\t\t<rom name=\"r\" crc=\"00000000\"/>\n"),
-         "fault: line 64: a rom without a size"},
+         "fault: line 65: a rom without a size"},
         {"two faults in different pieces",
          datafile(games(0, 3) + "\t<game>\n\t</game>\n" + games(3, 9) + "\t<game name=\"g\">\n\t\t<rom/>\n\t</game>\n"),
-         "fault: line 18: a game without a name"},
+         "fault: line 19: a game without a name"},
         {"the root closed before the end", datafile(games(0, 6) + "</datafile>\n" + games(6, 6)),
-         "fault: line 34: not well-formed XML (junk after document element)"},
+         "fault: line 35: not well-formed XML (junk after document element)"},
         {"a tag cut off at the end", datafile(games(0, 12)).substr(0, datafile(games(0, 12)).size() - 30),
-         "fault: line 61: a truncated file"},
+         "fault: line 62: a truncated file"},
     };
 }
 
