@@ -1,10 +1,16 @@
 #include "cache/loaded_rows.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include "system/path_parts.hpp"
 
 namespace qvr::cache {
 
 namespace {
+
+// The arena's blocks: a few hundred rows each.
+constexpr std::size_t block_size = std::size_t{256} << 10;
 
 bool ends_with_separator(std::string_view path)
 {
@@ -42,37 +48,50 @@ LoadedRows::LoadedRows(const std::vector<std::string>& roots, std::size_t bound)
     prefix_set_.insert(prefixes_.begin(), prefixes_.end());
 }
 
+std::string_view LoadedRows::keep(std::string_view bytes)
+{
+    if (bytes.size() > block_left_) {
+        const std::size_t size = std::max(bytes.size(), block_size);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        block_next_ = blocks_.back().get();
+        block_left_ = size;
+    }
+    char* const at = block_next_;
+    std::copy(bytes.begin(), bytes.end(), at);
+    block_next_ += bytes.size();
+    block_left_ -= bytes.size();
+    return {at, bytes.size()};
+}
+
 bool LoadedRows::add(const KeptRow& row)
 {
-    if (!complete_ || bytes_.size() + row.path.size() + row.value.size() > bound_) {
+    if (!complete_ || bytes_kept_ + row.path.size() + row.value.size() > bound_) {
         complete_ = false;
         return false;
     }
-    Placed placed{.path_at = bytes_.size(),
-                  .path_size = row.path.size(),
-                  .value_at = bytes_.size() + row.path.size(),
-                  .value_size = row.value.size(),
-                  .fields = row};
-    bytes_.append(row.path);
-    bytes_.append(row.value);
-    placed_.push_back(placed);
+    KeptRow kept = row;
+    kept.path = keep(row.path);
+    kept.value = keep(row.value);
+    bytes_kept_ += row.path.size() + row.value.size();
+    rows_.push_back(kept);
     return true;
 }
 
 void LoadedRows::seal()
 {
-    const std::string_view bytes = bytes_;
-    rows_.reserve(placed_.size());
-    by_path_.reserve(placed_.size());
-    for (const Placed& placed : placed_) {
-        KeptRow row = placed.fields;
-        row.path = bytes.substr(placed.path_at, placed.path_size);
-        row.value = bytes.substr(placed.value_at, placed.value_size);
+    // Twice as many slots as rows, a power of two: short runs to probe.
+    std::size_t slots = 16;
+    while (slots < 2 * rows_.size())
+        slots *= 2;
+    slots_.assign(slots, nullptr);
+    for (const KeptRow& row : rows_) {
+        std::size_t at = std::hash<std::string_view>{}(row.path) & (slots - 1);
+        while (slots_[at] != nullptr && slots_[at]->path != row.path)
+            at = (at + 1) & (slots - 1);
         // Roots that overlap read a row twice: the first stands.
-        if (by_path_.emplace(row.path, rows_.size()).second)
-            rows_.push_back(row);
+        if (slots_[at] == nullptr)
+            slots_[at] = &row;
     }
-    placed_ = {};
 }
 
 bool LoadedRows::covers(std::string_view path) const
@@ -89,8 +108,13 @@ bool LoadedRows::covers(std::string_view path) const
 
 const KeptRow* LoadedRows::find(std::string_view path) const
 {
-    const auto found = by_path_.find(path);
-    return found == by_path_.end() ? nullptr : &rows_[found->second];
+    if (slots_.empty())
+        return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(path)&mask; slots_[at] != nullptr; at = (at + 1) & mask)
+        if (slots_[at]->path == path)
+            return slots_[at];
+    return nullptr;
 }
 
 } // namespace qvr::cache

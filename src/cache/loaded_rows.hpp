@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,10 +50,8 @@ public:
     bool complete() const { return complete_; }
 
 private:
-    struct Placed {
-        std::size_t path_at, path_size, value_at, value_size;
-        KeptRow fields; // its views set when sealed
-    };
+    // Copies bytes into the blocks, where they stay put as more are added.
+    std::string_view keep(std::string_view bytes);
 
     std::vector<std::string> roots_;    // those that are no prefix of their own
     std::vector<std::string> prefixes_; // a root's path and its separator
@@ -60,10 +59,15 @@ private:
     std::unordered_set<std::string_view> root_set_;
     std::unordered_set<std::string_view> prefix_set_;
     std::vector<Range> ranges_;
-    std::string bytes_; // every row's path and value, end to end
-    std::vector<Placed> placed_;
-    std::vector<KeptRow> rows_;
-    std::unordered_map<std::string_view, std::size_t> by_path_;
+    // Every row's path and value, in blocks that never move; rows kept
+    // where they stay put too, and an open-addressed index of them by path
+    // made when sealed: no allocation per row.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* block_next_ = nullptr;
+    std::size_t block_left_ = 0;
+    std::size_t bytes_kept_ = 0;
+    std::deque<KeptRow> rows_;
+    std::vector<const KeptRow*> slots_;
     std::size_t bound_;
     bool complete_ = true;
 };
