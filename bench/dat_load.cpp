@@ -1,7 +1,8 @@
-// Loading a large DAT: writes catalogues of GAMES games (100,000 by default)
-// in both formats to a temporary folder, loads each as `--dat` does, and
-// prints the median time of SAMPLES loads, the memory the catalogue holds
-// against the file's size, and the goals.
+// Loading a large DAT: writes catalogues of 10,000 and GAMES games (100,000
+// by default) in both formats to a temporary folder, loads each as `--dat`
+// does, on one core and (the XML format) on every core, and prints the
+// median time of SAMPLES loads, the memory the catalogue holds against the
+// file's size, and the goals.
 //   qvr_bench_dat_load [GAMES] [SAMPLES]
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "catalogues/dat_file.hpp"
+#include "catalogues/dat_readers.hpp"
 
 namespace {
 
@@ -56,6 +58,31 @@ std::string dat_text(bool xml, std::size_t games)
     return xml ? text + "</datafile>\n" : text;
 }
 
+// The median of samples loads of path, in seconds, and the memory the last
+// one holds; 0 when it did not read every game.
+double median_load(const std::string& path, const qvr::catalogues::ReadOptions& options, std::size_t games, int samples,
+                   std::size_t& memory)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < samples; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const qvr::catalogues::Catalogue dat = qvr::catalogues::load_dat_file(path, options);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        memory = dat.memory();
+        if (dat.games().size() != games) {
+            std::fprintf(stderr, "read %zu games of %zu\n", dat.games().size(), games);
+            return 0;
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+void row(const std::string& measure, const std::string& figure, const char* goal, const char* met)
+{
+    std::printf("| %-50s | %10s | %-10s | %-3s |\n", measure.c_str(), figure.c_str(), goal, met);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,42 +92,43 @@ int main(int argc, char** argv)
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto folder = std::filesystem::temp_directory_path() / ("qvr-bench-dat-" + std::to_string(stamp));
     std::filesystem::create_directories(folder);
+    const qvr::catalogues::ReadOptions one_core;
+    const qvr::catalogues::ReadOptions every_core = qvr::catalogues::every_core();
 
-    const std::string title = "measure (" + std::to_string(games) + " games, median of " + std::to_string(samples) + ")";
-    std::printf("| %-40s | %-10s | %-10s | met |\n", title.c_str(), "figure", "goal");
-    std::printf("|------------------------------------------|------------|------------|-----|\n");
-    for (const bool xml : {true, false}) {
-        const std::string text = dat_text(xml, games);
-        const std::string path = (folder / (xml ? "bench.xml.dat" : "bench.text.dat")).string();
-        std::ofstream(path, std::ios::binary) << text;
-        std::vector<double> seconds;
-        std::size_t memory = 0;
-        for (int i = 0; i < samples; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            const qvr::catalogues::Catalogue dat = qvr::catalogues::load_dat_file(path);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            memory = dat.memory();
-            if (dat.games().size() != games) {
-                std::fprintf(stderr, "read %zu games of %zu\n", dat.games().size(), games);
-                return 1;
+    // The size a scan's DAT has as well as the one asked for.
+    std::vector<std::size_t> sizes = {10000};
+    if (games != 10000)
+        sizes.push_back(games);
+    const std::string title =
+        "measure (median of " + std::to_string(samples) + ", " + std::to_string(every_core.threads) + " cores)";
+    std::printf("| %-50s | %-10s | %-10s | met |\n", title.c_str(), "figure", "goal");
+    std::printf("|----------------------------------------------------|------------|------------|-----|\n");
+    int status = 0;
+    for (const std::size_t count : sizes)
+        for (const bool xml : {true, false}) {
+            const std::string text = dat_text(xml, count);
+            const std::string path = (folder / (xml ? "bench.xml.dat" : "bench.text.dat")).string();
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+            const std::string what = std::string(xml ? "XML" : "text") + ", " + std::to_string(count) + " games";
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.1f MB", static_cast<double>(text.size()) / 1e6);
+            row("file size, " + what, figure, "", "");
+            std::size_t memory = 0;
+            // The text format is read on one core whatever is given.
+            for (const bool every : xml ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+                const double median = median_load(path, every ? every_core : one_core, count, samples, memory);
+                if (median == 0)
+                    status = 1;
+                std::snprintf(figure, sizeof figure, "%.1f ms", median * 1e3);
+                row("load time, " + what + (every ? ", every core" : ", one core"), figure, "<= 500 ms",
+                    median <= 0.5 ? "yes" : "NO");
             }
+            const double ratio = static_cast<double>(memory) / static_cast<double>(text.size());
+            std::snprintf(figure, sizeof figure, "%.2f x", ratio);
+            row("memory held against the file, " + what, figure, "<= 3.00 x", ratio <= 3.0 ? "yes" : "NO");
         }
-        std::sort(seconds.begin(), seconds.end());
-        const double median = seconds[seconds.size() / 2];
-        const double ratio = static_cast<double>(memory) / static_cast<double>(text.size());
-        const std::string format = xml ? "XML" : "text";
-        const auto row = [](const std::string& measure, const std::string& figure, const char* goal, const char* met) {
-            std::printf("| %-40s | %10s | %-10s | %-3s |\n", measure.c_str(), figure.c_str(), goal, met);
-        };
-        char figure[32];
-        std::snprintf(figure, sizeof figure, "%.1f MB", static_cast<double>(text.size()) / 1e6);
-        row("file size, " + format + " format", figure, "", "");
-        std::snprintf(figure, sizeof figure, "%.0f ms", median * 1e3);
-        row("load time, " + format + " format", figure, "<= 500 ms", median <= 0.5 ? "yes" : "NO");
-        std::snprintf(figure, sizeof figure, "%.2f x", ratio);
-        row("memory held against the file, " + format, figure, "<= 3.00 x", ratio <= 3.0 ? "yes" : "NO");
-    }
     std::filesystem::remove_all(folder);
-    // The table says what was not met; make bench goes on.
-    return 0;
+    // The table says what was not met; make bench goes on unless a load
+    // read the wrong catalogue.
+    return status;
 }

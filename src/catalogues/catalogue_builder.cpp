@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "catalogues/dat_error.hpp"
 #include "catalogues/dat_limits.hpp"
@@ -9,29 +11,33 @@
 
 namespace qvr::catalogues {
 
-void RomFields::set(std::string_view key, std::string_view value)
+std::optional<RomField> rom_field(std::string_view key)
 {
-    if (key == "name") {
-        name = value;
-        has_name = true;
-    } else if (key == "size") {
-        size = value;
-        has_size = true;
-    } else if (key == "crc") {
-        crc = value;
-        has_crc = true;
-    } else if (key == "md5") {
-        md5 = value;
-    } else if (key == "sha1") {
-        sha1 = value;
-    } else if (key == "sha256") {
-        sha256 = value;
-    } else if (key == "status" || key == "flags") {
-        status = value;
-    }
+    static constexpr std::pair<std::string_view, RomField> fields[] = {
+        {"name", RomField::name},     {"size", RomField::size},   {"crc", RomField::crc},
+        {"md5", RomField::md5},       {"sha1", RomField::sha1},   {"sha256", RomField::sha256},
+        {"status", RomField::status}, {"flags", RomField::status}};
+    for (const auto& [name, field] : fields)
+        if (key == name)
+            return field;
+    return std::nullopt;
 }
 
 namespace {
+
+TextRef& header_field(DatHeader& header, HeaderField field)
+{
+    switch (field) {
+    case HeaderField::name: return header.name;
+    case HeaderField::description: return header.description;
+    case HeaderField::version: return header.version;
+    case HeaderField::date: return header.date;
+    case HeaderField::author: break;
+    }
+    return header.author;
+}
+
+TextRef moved(TextRef ref, std::uint32_t by) { return ref.length != 0 ? TextRef{ref.offset + by, ref.length} : ref; }
 
 // A decimal size; nullopt for anything else, and for one past the bound.
 std::optional<std::uint64_t> parse_size(std::string_view text, bool& out_of_range)
@@ -67,101 +73,140 @@ RomStatus parse_status(std::string_view text)
 
 } // namespace
 
-TextRef CatalogueBuilder::keep(std::string_view value, const std::string& where)
+TextRef CatalogueBuilder::keep(std::string_view value, const FaultPlace& at)
 {
     if (value.size() > max_value_bytes)
-        throw DatError(where, "a value longer than " + std::to_string(max_value_bytes) + " bytes");
+        throw DatError(at.where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
     return catalogue_.arena_.add(value);
 }
 
-TextRef CatalogueBuilder::keep_hash(std::string_view hex, std::size_t bytes, const char* what, const std::string& where)
+TextRef CatalogueBuilder::keep_hash(std::string_view hex, std::size_t bytes, const char* what, const FaultPlace& at)
 {
     if (hex.empty())
         return {}; // given empty: not given
     if (hex.size() != bytes * 2)
-        throw DatError(where, std::string(what) + " of the wrong length (" +
-                                  (hex.size() > max_value_bytes ? std::string("over ") + std::to_string(max_value_bytes)
-                                                                : std::to_string(hex.size())) +
-                                  " digits, not " + std::to_string(bytes * 2) + ")");
+        throw DatError(at.where(),
+                       std::string(what) + " of the wrong length (" +
+                           (hex.size() > max_value_bytes ? std::string("over ") + std::to_string(max_value_bytes)
+                                                         : std::to_string(hex.size())) +
+                           " digits, not " + std::to_string(bytes * 2) + ")");
     std::array<std::uint8_t, 32> value{};
     if (!parse_hex(hex, std::span(value).first(bytes)))
-        throw DatError(where, std::string(what) + " that is not hex");
+        throw DatError(at.where(), std::string(what) + " that is not hex");
     return catalogue_.arena_.add(std::span<const std::uint8_t>(value).first(bytes));
 }
 
-void CatalogueBuilder::set_header(HeaderField field, std::string_view value, const std::string& where)
+void CatalogueBuilder::set_header(HeaderField field, std::string_view value, const FaultPlace& at)
 {
-    DatHeader& header = catalogue_.header_;
-    switch (field) {
-    case HeaderField::name: header.name = keep(value, where); break;
-    case HeaderField::description: header.description = keep(value, where); break;
-    case HeaderField::version: header.version = keep(value, where); break;
-    case HeaderField::date: header.date = keep(value, where); break;
-    case HeaderField::author: header.author = keep(value, where); break;
-    }
+    header_field(catalogue_.header_, field) = keep(value, at);
+    header_given_[static_cast<std::size_t>(field)] = true;
 }
 
-void CatalogueBuilder::begin_game(std::string_view name, const std::string& where)
+void CatalogueBuilder::begin_game(std::string_view name, const FaultPlace& at)
 {
     if (catalogue_.games_.size() >= max_games)
-        throw DatError(where, "more than " + std::to_string(max_games) + " games");
+        throw DatError(at.where(), "more than " + std::to_string(max_games) + " games");
     if (name.empty())
-        throw DatError(where, "a game without a name");
+        throw DatError(at.where(), "a game without a name");
     DatGame game;
-    game.name = keep(name, where);
+    game.name = keep(name, at);
     game.first_rom = static_cast<std::uint32_t>(catalogue_.roms_.size());
     catalogue_.games_.push_back(game);
     in_game_ = true;
 }
 
-void CatalogueBuilder::set_description(std::string_view value, const std::string& where)
+void CatalogueBuilder::set_description(std::string_view value, const FaultPlace& at)
 {
-    catalogue_.games_.back().description = keep(value, where);
+    catalogue_.games_.back().description = keep(value, at);
 }
 
-void CatalogueBuilder::add_rom(const RomFields& fields, const std::string& where)
+void CatalogueBuilder::add_rom(const RomFields& fields, const FaultPlace& at)
 {
     if (catalogue_.roms_.size() >= max_roms)
-        throw DatError(where, "more than " + std::to_string(max_roms) + " roms");
-    if (!fields.has_name || fields.name.empty())
-        throw DatError(where, "a rom without a name");
-    if (!fields.has_size)
-        throw DatError(where, "a rom without a size");
+        throw DatError(at.where(), "more than " + std::to_string(max_roms) + " roms");
+    if (fields[RomField::name].empty())
+        throw DatError(at.where(), "a rom without a name");
+    if (!fields.given(RomField::size))
+        throw DatError(at.where(), "a rom without a size");
     DatRom rom;
-    rom.status = parse_status(fields.status);
+    rom.status = parse_status(fields[RomField::status]);
     bool out_of_range = false;
-    const auto size = parse_size(fields.size, out_of_range);
+    const auto size = parse_size(fields[RomField::size], out_of_range);
     if (out_of_range)
-        throw DatError(where, "a rom size out of range");
+        throw DatError(at.where(), "a rom size out of range");
     if (!size)
-        throw DatError(where, "a rom size that is not a decimal number");
+        throw DatError(at.where(), "a rom size that is not a decimal number");
     rom.size = *size;
-    if (fields.has_crc && !fields.crc.empty()) {
-        if (fields.crc.size() != 8)
-            throw DatError(where, "a CRC-32 of the wrong length (" +
-                                      (fields.crc.size() > max_value_bytes
-                                           ? std::string("over ") + std::to_string(max_value_bytes)
-                                           : std::to_string(fields.crc.size())) +
-                                      " digits, not 8)");
-        const auto crc = parse_hex32(fields.crc);
+    if (const std::string_view crc_text = fields[RomField::crc]; !crc_text.empty()) {
+        if (crc_text.size() != 8)
+            throw DatError(at.where(), "a CRC-32 of the wrong length (" +
+                                           (crc_text.size() > max_value_bytes
+                                                ? std::string("over ") + std::to_string(max_value_bytes)
+                                                : std::to_string(crc_text.size())) +
+                                           " digits, not 8)");
+        const auto crc = parse_hex32(crc_text);
         if (!crc)
-            throw DatError(where, "a CRC-32 that is not hex");
+            throw DatError(at.where(), "a CRC-32 that is not hex");
         rom.crc = *crc;
         rom.has_crc = true;
     } else if (rom.status != RomStatus::nodump) {
-        throw DatError(where, "a rom without a CRC-32");
+        throw DatError(at.where(), "a rom without a CRC-32");
     }
-    rom.md5 = keep_hash(fields.md5, 16, "an MD5", where);
-    rom.sha1 = keep_hash(fields.sha1, 20, "a SHA-1", where);
-    rom.sha256 = keep_hash(fields.sha256, 32, "a SHA-256", where);
+    rom.md5 = keep_hash(fields[RomField::md5], 16, "an MD5", at);
+    rom.sha1 = keep_hash(fields[RomField::sha1], 20, "a SHA-1", at);
+    rom.sha256 = keep_hash(fields[RomField::sha256], 32, "a SHA-256", at);
     catalogue_.gives_sha256_ = catalogue_.gives_sha256_ || rom.sha256.length != 0;
-    rom.name = keep(fields.name, where);
+    rom.name = keep(fields[RomField::name], at);
     rom.game = static_cast<std::uint32_t>(catalogue_.games_.size() - 1);
     catalogue_.roms_.push_back(rom);
     ++catalogue_.games_.back().rom_count;
 }
 
 void CatalogueBuilder::end_game() { in_game_ = false; }
+
+void CatalogueBuilder::append(std::span<CatalogueBuilder* const> later)
+{
+    std::size_t games = catalogue_.games_.size(), roms = catalogue_.roms_.size(), text = catalogue_.arena_.size();
+    for (const CatalogueBuilder* part : later) {
+        games += part->catalogue_.games_.size();
+        roms += part->catalogue_.roms_.size();
+        text += part->catalogue_.arena_.size();
+    }
+    catalogue_.games_.reserve(games);
+    catalogue_.roms_.reserve(roms);
+    catalogue_.arena_.reserve(text);
+    for (CatalogueBuilder* part : later) {
+        Catalogue& from = part->catalogue_;
+        const std::uint32_t text_base = catalogue_.arena_.size();
+        const auto game_base = static_cast<std::uint32_t>(catalogue_.games_.size());
+        const auto rom_base = static_cast<std::uint32_t>(catalogue_.roms_.size());
+        catalogue_.arena_.add(from.arena_.view({0, from.arena_.size()}));
+        for (std::size_t f = 0; f < part->header_given_.size(); ++f)
+            if (part->header_given_[f]) {
+                const auto field = static_cast<HeaderField>(f);
+                header_field(catalogue_.header_, field) = moved(header_field(from.header_, field), text_base);
+                header_given_[f] = true;
+            }
+        for (DatGame game : from.games_) {
+            game.name = moved(game.name, text_base);
+            game.description = moved(game.description, text_base);
+            game.first_rom += rom_base;
+            catalogue_.games_.push_back(game);
+        }
+        for (DatRom rom : from.roms_) {
+            rom.name = moved(rom.name, text_base);
+            rom.md5 = moved(rom.md5, text_base);
+            rom.sha1 = moved(rom.sha1, text_base);
+            rom.sha256 = moved(rom.sha256, text_base);
+            rom.game += game_base;
+            catalogue_.roms_.push_back(rom);
+        }
+        catalogue_.gives_sha256_ = catalogue_.gives_sha256_ || from.gives_sha256_;
+        in_game_ = part->in_game_;
+        // Spent: its memory goes before the next piece is copied.
+        *part = CatalogueBuilder();
+    }
+}
 
 Catalogue CatalogueBuilder::finish()
 {

@@ -18,4 +18,27 @@ public:
 
 inline std::string at_line(std::uint64_t line) { return "line " + std::to_string(line); }
 
+// Where a value stands, worked out only for a fault: the XML reader's line
+// number costs a pass over the text since it was last asked.
+class FaultPlace {
+public:
+    virtual std::string where() const = 0;
+
+protected:
+    FaultPlace() = default;
+    FaultPlace(const FaultPlace&) = default;
+    FaultPlace& operator=(const FaultPlace&) = default;
+    ~FaultPlace() = default;
+};
+
+// A place whose line is known already.
+class AtLine final : public FaultPlace {
+public:
+    explicit AtLine(std::uint64_t line) : line_(line) {}
+    std::string where() const override { return at_line(line_); }
+
+private:
+    std::uint64_t line_;
+};
+
 } // namespace qvr::catalogues

@@ -33,6 +33,11 @@ public:
         offset_ += got;
         return got;
     }
+    std::optional<std::uint64_t> size_left() const override
+    {
+        const std::optional<std::uint64_t> size = source_.size();
+        return size && *size >= offset_ ? std::optional<std::uint64_t>(*size - offset_) : std::nullopt;
+    }
 
 private:
     Source& source_;
@@ -59,6 +64,10 @@ public:
             throw DatError("", "damaged archive: size mismatch");
         crc_ = static_cast<std::uint32_t>(::crc32(crc_, out.data(), static_cast<uInt>(got)));
         return got;
+    }
+    std::optional<std::uint64_t> size_left() const override
+    {
+        return entry_.size >= produced_ ? std::optional<std::uint64_t>(entry_.size - produced_) : std::nullopt;
     }
 
 private:
@@ -113,13 +122,14 @@ std::uint64_t member_data_offset(Source& source, const images::ZipEntry& entry, 
     return offset;
 }
 
-Catalogue read_member(Source& source, const images::ZipDirectory& directory, const images::ZipEntry& entry)
+Catalogue read_member(Source& source, const images::ZipDirectory& directory, const images::ZipEntry& entry,
+                      const ReadOptions& options)
 {
     std::vector<std::uint8_t> buffer(64 * 1024);
     images::Cursor cursor(source, buffer, member_data_offset(source, entry, directory.data_end));
     images::MemberReader reader(cursor, entry.method == images::method_deflated, entry.compressed_size);
     MemberInput input(reader, entry);
-    return read_dat(input);
+    return read_dat(input, options);
 }
 
 std::string shown(std::string_view path, const std::optional<std::string>& member, const DatError& error)
@@ -134,7 +144,7 @@ std::string shown(std::string_view path, const std::optional<std::string>& membe
 
 } // namespace
 
-Catalogue load_dat_file(std::string_view path)
+Catalogue load_dat_file(std::string_view path, const ReadOptions& options)
 {
     system::OpenedSource opened = system::open_source(path);
     if (!opened.source)
@@ -147,11 +157,11 @@ Catalogue load_dat_file(std::string_view path)
             if (const auto directory = images::read_zip_directory(source, scratch)) {
                 const images::ZipEntry& entry = dat_member(*directory);
                 member = entry.name;
-                return read_member(source, *directory, entry);
+                return read_member(source, *directory, entry, options);
             }
         }
         SourceInput input(source);
-        return read_dat(input);
+        return read_dat(input, options);
     } catch (const DatError& error) {
         throw DatFileError(shown(path, member, error));
     } catch (const system::ReadError& error) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalogues/catalogue.hpp"
+#include "catalogues/dat_readers.hpp"
 
 namespace qvr::catalogues {
 
@@ -17,6 +18,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-Catalogue load_dat_file(std::string_view path);
+Catalogue load_dat_file(std::string_view path, const ReadOptions& options = every_core());
 
 } // namespace qvr::catalogues

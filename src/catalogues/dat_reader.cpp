@@ -1,6 +1,8 @@
 #include "catalogues/dat_readers.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "catalogues/dat_error.hpp"
 
@@ -25,40 +27,27 @@ bool starts_as_xml(std::span<const std::uint8_t> head)
     return at < head.size() && head[at] == '<';
 }
 
-// Hands the first chunk back to a reader before the rest of the input.
-class Replayed : public ByteInput {
-public:
-    Replayed(std::span<const std::uint8_t> head, ByteInput& rest) : head_(head), rest_(rest) {}
-    std::size_t read(std::span<std::uint8_t> out) override
-    {
-        const std::size_t got = head_.read(out);
-        return got != 0 ? got : rest_.read(out);
-    }
-
-private:
-    MemoryInput head_;
-    ByteInput& rest_;
-};
-
 } // namespace
 
-Catalogue read_dat(ByteInput& input)
+ReadOptions every_core()
+{
+    ReadOptions options;
+    options.threads = std::max(1U, std::thread::hardware_concurrency());
+    return options;
+}
+
+Catalogue read_dat(ByteInput& input, const ReadOptions& options)
 {
     // Enough to see past a byte-order mark and the blank lines before the
-    // first character in any real file.
-    std::vector<std::uint8_t> head(4096);
-    std::size_t length = 0;
-    while (length < head.size()) {
-        const std::size_t got = input.read(std::span(head).subspan(length));
-        if (got == 0)
-            break;
-        length += got;
+    // first character in any real file; the readers start from the same
+    // bytes.
+    constexpr std::size_t head_bytes = 4096;
+    InputBuffer buffer(input);
+    while (buffer.window().size() < head_bytes && buffer.read_more()) {
     }
-    head.resize(length);
-    Replayed whole(head, input);
-    InputBuffer buffer(whole);
-    if (starts_as_xml(head))
-        return read_xml_dat(buffer);
+    const std::span<const std::uint8_t> head = buffer.window();
+    if (starts_as_xml(head.first(std::min(head.size(), head_bytes))))
+        return read_xml_dat(buffer, options);
     return read_text_dat(buffer);
 }
 

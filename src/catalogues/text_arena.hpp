@@ -36,6 +36,8 @@ public:
         return {reinterpret_cast<const std::uint8_t*>(bytes_.data()) + ref.offset, ref.length};
     }
 
+    std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     void shrink_to_fit() { bytes_.shrink_to_fit(); }
     std::size_t memory() const { return bytes_.capacity(); }
 

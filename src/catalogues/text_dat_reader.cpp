@@ -2,6 +2,11 @@
 // or bare, any blanks between. "clrmamepro ( ... )" is the header; "game",
 // "machine" and "resource" blocks are games, each with "rom ( ... )"
 // blocks; any other block or key is passed over, nested to a bound.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,73 +23,132 @@ enum class TokenKind { open, close, word, end };
 
 struct Token {
     TokenKind kind = TokenKind::end;
-    std::string text; // a word's, without its quotes
+    std::string_view text; // a word's, without its quotes; valid until the next token is read
     bool quoted = false;
 };
 
+// What each byte is to the tokenizer: a word runs to a blank, a bracket or
+// a quote.
+enum class ByteKind : std::uint8_t { word, blank, newline, bracket, quote };
+
+constexpr std::array<ByteKind, 256> byte_kinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    kinds.fill(ByteKind::word);
+    for (const char c : {' ', '\t', '\r', '\f', '\v'})
+        kinds[static_cast<unsigned char>(c)] = ByteKind::blank;
+    kinds['\n'] = ByteKind::newline;
+    kinds['('] = kinds[')'] = ByteKind::bracket;
+    kinds['"'] = ByteKind::quote;
+    return kinds;
+}();
+
+ByteKind kind_of(std::uint8_t byte) { return byte_kinds[byte]; }
+
+// Scans the input buffer in place: a token's text is a view of it, copied
+// only by a reader that keeps it past the next token.
 class Tokenizer {
 public:
     explicit Tokenizer(InputBuffer& input) : input_(input) {}
 
-    // The next token into token (its text's buffer reused).
     void next(Token& token)
     {
-        int c = skip_blanks();
-        token.text.clear();
+        const int c = skip_blanks();
+        token.text = {};
         token.quoted = false;
         token_line_ = line_;
         if (c < 0) {
             token.kind = TokenKind::end;
             return;
         }
-        input_.get();
         if (c == '(' || c == ')') {
+            input_.take(1);
             token.kind = c == '(' ? TokenKind::open : TokenKind::close;
             return;
         }
         token.kind = TokenKind::word;
         if (c == '"') {
+            input_.take(1);
             token.quoted = true;
-            read_quoted(token.text);
+            token.text = read_quoted();
             return;
         }
-        append(token.text, c);
-        while ((c = input_.peek()) >= 0 && !is_blank(c) && c != '(' && c != ')' && c != '"')
-            append(token.text, input_.get());
+        token.text = read_bare();
     }
 
     std::string where() const { return at_line(token_line_); }
+    std::uint64_t line() const { return token_line_; }
 
 private:
-    static bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+    [[noreturn]] void too_long() const
+    {
+        throw DatError(where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
+    }
 
+    std::string_view text_of(std::span<const std::uint8_t> window, std::size_t length)
+    {
+        const std::string_view text(reinterpret_cast<const char*>(window.data()), length);
+        input_.take(length);
+        return text;
+    }
+
+    // The next byte past the blanks, or -1 at the end.
     int skip_blanks()
     {
-        int c = 0;
-        while ((c = input_.peek()) >= 0 && is_blank(c)) {
-            if (c == '\n')
-                ++line_;
-            input_.get();
+        for (;;) {
+            const std::span<const std::uint8_t> window = input_.window();
+            std::size_t at = 0;
+            for (; at < window.size(); ++at) {
+                const ByteKind kind = kind_of(window[at]);
+                if (kind == ByteKind::newline)
+                    ++line_;
+                else if (kind != ByteKind::blank)
+                    break;
+            }
+            input_.take(at);
+            if (at < window.size())
+                return window[at];
+            if (!input_.read_more())
+                return -1;
         }
-        return c;
     }
 
-    void append(std::string& text, int c)
+    // A bare word, from its first byte to the byte that ends it.
+    std::string_view read_bare()
     {
-        if (text.size() >= max_value_bytes)
-            throw DatError(where(), "a value longer than " + std::to_string(max_value_bytes) + " bytes");
-        text += static_cast<char>(c);
+        std::size_t length = 0;
+        for (;;) {
+            const std::span<const std::uint8_t> window = input_.window();
+            const std::size_t limit = std::min(window.size(), max_value_bytes + 1);
+            while (length < limit && kind_of(window[length]) == ByteKind::word)
+                ++length;
+            if (length > max_value_bytes)
+                too_long();
+            if (length < window.size() || !input_.read_more())
+                return text_of(input_.window(), length);
+        }
     }
 
-    // A quoted value runs to the next quote; the format has no escapes.
-    void read_quoted(std::string& text)
+    // A quoted value runs to the next quote (taken, as the opening one is);
+    // the format has no escapes.
+    std::string_view read_quoted()
     {
-        for (int c = input_.get(); c != '"'; c = input_.get()) {
-            if (c < 0)
+        std::size_t length = 0;
+        for (;;) {
+            const std::span<const std::uint8_t> window = input_.window();
+            const std::size_t limit = std::min(window.size(), max_value_bytes + 1);
+            const void* quote = std::memchr(window.data() + length, '"', limit - length);
+            if (quote != nullptr) {
+                length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(quote) - window.data());
+                const std::string_view text = text_of(window, length);
+                input_.take(1);
+                line_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+                return text;
+            }
+            length = limit;
+            if (length > max_value_bytes)
+                too_long();
+            if (!input_.read_more())
                 throw DatError(where(), "a truncated file (a quote not closed)");
-            if (c == '\n')
-                ++line_;
-            append(text, c);
         }
     }
 
@@ -105,7 +169,7 @@ public:
                 throw DatError(tokens_.where(), "a \")\" without its \"(\"");
             if (token_.kind != TokenKind::word || token_.quoted)
                 throw DatError(tokens_.where(), first ? "not a DAT file" : "a block without a name");
-            const std::string name = token_.text;
+            const std::string name(token_.text);
             if (first && !known_block(name))
                 throw DatError(tokens_.where(), "not a DAT file");
             next();
@@ -162,7 +226,7 @@ private:
                 throw DatError(tokens_.where(), "a truncated file");
             if (token_.kind == TokenKind::open)
                 throw DatError(tokens_.where(), "\"(\" where a key was expected");
-            const std::string key = token_.text;
+            const std::string key(token_.text);
             item(key);
         }
     }
@@ -185,14 +249,14 @@ private:
                 return;
             for (const auto& [name, field] : fields)
                 if (key == name)
-                    builder_.set_header(field, token_.text, tokens_.where());
+                    builder_.set_header(field, token_.text, AtLine(tokens_.line()));
         });
     }
 
     void read_game()
     {
         bool begun = false;
-        std::string where = tokens_.where();
+        std::uint64_t description_line = tokens_.line();
         // The name may follow other keys: the game begins at its name, and
         // the keys before it wait for it.
         std::string description;
@@ -210,17 +274,17 @@ private:
             if (!read_value(1))
                 return;
             if (key == "name" && !begun) {
-                builder_.begin_game(token_.text, tokens_.where());
+                builder_.begin_game(token_.text, AtLine(tokens_.line()));
                 begun = true;
                 if (has_description)
-                    builder_.set_description(description, where);
+                    builder_.set_description(description, AtLine(description_line));
             } else if (key == "description") {
                 if (begun) {
-                    builder_.set_description(token_.text, tokens_.where());
+                    builder_.set_description(token_.text, AtLine(tokens_.line()));
                 } else {
                     description = token_.text;
                     has_description = true;
-                    where = tokens_.where();
+                    description_line = tokens_.line();
                 }
             }
         });
@@ -232,11 +296,16 @@ private:
     void read_rom()
     {
         rom_.clear();
-        const std::string start = tokens_.where();
+        const AtLine start(tokens_.line());
         read_items(2, [&](const std::string& key) {
             if (!read_value(2))
                 return;
-            rom_.set(key, token_.text);
+            if (const auto field = rom_field(key)) {
+                // Held past the token: the next one may move the buffer.
+                std::string& held = held_[static_cast<std::size_t>(*field)];
+                held.assign(token_.text);
+                rom_.set(*field, held);
+            }
         });
         builder_.add_rom(rom_, start);
     }
@@ -245,6 +314,7 @@ private:
     Token token_;
     CatalogueBuilder builder_;
     RomFields rom_;
+    std::array<std::string, rom_field_count> held_; // rom_'s values
 };
 
 } // namespace
