@@ -21,13 +21,16 @@ bool take_dat_option(const CommandOption& option, const std::string& value, DatC
     return true;
 }
 
-std::optional<std::vector<catalogues::LoadedDat>> load_dats(const DatChoice& choice, Output& err)
+std::optional<std::vector<catalogues::LoadedDat>> load_dats(const DatChoice& choice, Output& err, unsigned jobs)
 {
+    catalogues::ReadOptions options = catalogues::every_core();
+    if (jobs != 0)
+        options.threads = jobs;
     std::vector<catalogues::LoadedDat> dats;
     dats.reserve(choice.files.size());
     for (const std::string& file : choice.files) {
         try {
-            dats.push_back({file, catalogues::load_dat_file(file)});
+            dats.push_back({file, catalogues::load_dat_file(file, options)});
         } catch (const catalogues::DatFileError& error) {
             err.write("qvrinfo: ");
             err.line(error.what());

@@ -32,7 +32,8 @@ bool take_dat_option(const CommandOption& option, const std::string& value, DatC
 
 // Every DAT of the choice, in its order; nullopt when one cannot be read,
 // after its line ("qvrinfo: FILE: line 3: a rom without a size") on err.
-std::optional<std::vector<catalogues::LoadedDat>> load_dats(const DatChoice& choice, Output& err);
+// A large XML DAT is read on up to jobs threads (0: every core).
+std::optional<std::vector<catalogues::LoadedDat>> load_dats(const DatChoice& choice, Output& err, unsigned jobs = 0);
 
 // What the image reader must compute for these DATs: nullopt when neither
 // a DAT nor --verify asks for digests. image_facts: the header, boot chip

@@ -81,11 +81,12 @@ system::ExitStatus scan_with_dats(const DatScanArgs& args, const CommandContext&
         return write_scan_report(report, args.json, context.out);
     }
 
-    // The DATs are loaded while the walk begins; a DAT refused, or a fixdat
-    // that would replace a file, ends the scan before any file is read.
+    // The DATs are loaded while the walk begins, on as many threads as the
+    // scan has jobs; a DAT refused, or a fixdat that would replace a file,
+    // ends the scan before any file is read.
     std::optional<std::vector<catalogues::LoadedDat>> dats;
     auto prepare = [&](ScanOptions& reading) {
-        dats = load_dats(args.dats, context.err);
+        dats = load_dats(args.dats, context.err, args.jobs);
         if (!dats)
             return false;
         if (args.dats.fixdat && !system::name_is_free(*args.dats.fixdat)) {

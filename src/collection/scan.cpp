@@ -64,7 +64,7 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
     std::atomic<std::uint64_t> bytes_to_read{0};
     auto feed = [&](const GiveBatch<FileToRead>& give) {
         std::size_t handed = 0;
-        walk = walk_paths(paths, [&](const PathList& listed) {
+        walk = walk_paths(paths, options.jobs, [&](const PathList& listed) {
             while (handed < listed.size()) {
                 std::vector<FileToRead> batch;
                 const std::size_t end = std::min(listed.size(), handed + files_per_batch);
