@@ -47,7 +47,16 @@ public:
     struct Batch {
         std::vector<Item> items;
         std::vector<Result> results;
+        std::size_t finished = 0; // items whose results are in
     };
+    // Items [first, last) of a batch, for one worker to do.
+    struct Share {
+        Batch* batch = nullptr;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
+
+    explicit Queue(std::size_t workers) : workers_(std::max<std::size_t>(1, workers)) {}
 
     bool give(std::vector<Item> items)
     {
@@ -57,7 +66,8 @@ public:
         if (items.empty())
             return true;
         given_ += items.size();
-        batches_.push_back({std::move(items), {}});
+        const std::size_t count = items.size();
+        batches_.push_back({std::move(items), std::vector<Result>(count), 0});
         more_.notify_one();
         return true;
     }
@@ -76,15 +86,43 @@ public:
         closed_ = true;
         more_.notify_all();
     }
-    // The next batch, waiting for one; null once none is left to take.
-    // A deque's elements stay where they are as it grows.
-    Batch* take()
+    // The next share of the items given, waiting for one; no batch once
+    // none is left. Where few batches wait, a batch is shared out among the
+    // workers, so that a few large files of one folder are read at once;
+    // where many wait, a worker takes what is left of one, so that the lock
+    // is taken seldom. A deque's elements stay where they are as it grows.
+    Share take()
     {
         std::unique_lock lock(mutex_);
         more_.wait(lock, [this] { return next_ < batches_.size() || closed_; });
         if (stopping_ || next_ == batches_.size())
-            return nullptr;
-        return &batches_[next_++];
+            return {};
+        Batch& batch = batches_[next_];
+        const std::size_t left = batch.items.size() - next_item_;
+        // While more batches wait than there are workers, every worker has
+        // a batch of its own to take; past that, the last are shared out.
+        const bool plenty = batches_.size() - next_ > workers_;
+        const std::size_t count = plenty ? left : std::clamp<std::size_t>(left / workers_, 1, most_per_share);
+        Share share{&batch, next_item_, next_item_ + count};
+        next_item_ += count;
+        if (next_item_ == batch.items.size()) {
+            ++next_;
+            next_item_ = 0;
+        }
+        // One wakes the next while there is more to take, rather than
+        // every batch waking every worker.
+        if (next_ < batches_.size())
+            more_.notify_one();
+        return share;
+    }
+    // The share's results are in; a batch whose results are all in lets
+    // its items go, so a large tree's items are not held twice to the end.
+    void done(const Share& share)
+    {
+        const std::lock_guard lock(mutex_);
+        share.batch->finished += share.last - share.first;
+        if (share.batch->finished == share.batch->items.size())
+            std::vector<Item>().swap(share.batch->items);
     }
     std::size_t given()
     {
@@ -102,10 +140,14 @@ public:
     }
 
 private:
+    static constexpr std::size_t most_per_share = 16;
+
+    const std::size_t workers_;
     std::mutex mutex_;
     std::condition_variable more_;
     std::deque<Batch> batches_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;      // the batch being shared out
+    std::size_t next_item_ = 0; // its first item not yet taken
     std::size_t given_ = 0;
     bool closed_ = false;
     bool stopping_ = false;
@@ -150,7 +192,8 @@ auto run_pool(unsigned jobs, Feed feed, Ready ready, MakeState make_state, Work 
     using Result = std::invoke_result_t<Work&, const Item&, State&>;
     static_assert(!std::is_same_v<Result, bool>, "std::vector<bool> slots are not separate objects");
 
-    pool_parts::Queue<Item, Result> queue;
+    const unsigned workers = jobs == 0 ? default_jobs() : jobs;
+    pool_parts::Queue<Item, Result> queue(workers);
     pool_parts::Failure failure;
     std::atomic<std::size_t> done{0};
     std::optional<std::vector<Result>> results;
@@ -179,19 +222,16 @@ auto run_pool(unsigned jobs, Feed feed, Ready ready, MakeState make_state, Work 
 
         std::mutex mutex; // guards the end of the run
         std::condition_variable finished;
-        const unsigned workers = jobs == 0 ? default_jobs() : jobs;
         unsigned workers_left = workers;
         auto worker = [&] {
             try {
                 State state = make_state();
-                while (auto* batch = queue.take()) {
-                    batch->results.resize(batch->items.size());
-                    for (std::size_t i = 0; i < batch->items.size() && !failure.failed(); ++i) {
-                        batch->results[i] = work(batch->items[i], state);
+                for (auto share = queue.take(); share.batch != nullptr; share = queue.take()) {
+                    for (std::size_t i = share.first; i < share.last && !failure.failed(); ++i) {
+                        share.batch->results[i] = work(share.batch->items[i], state);
                         ++done;
                     }
-                    // Done with: a large tree's items are not held twice to the end.
-                    std::vector<Item>().swap(batch->items);
+                    queue.done(share);
                 }
             } catch (...) {
                 failure.record();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -219,6 +220,36 @@ TEST(Pool, AFailingFeederStopsTheRunAndItsErrorReachesTheCaller)
     EXPECT_THROW((void)qvr::run_pool<std::size_t>(
                      2, feed, always_ready(), [] { return 0; }, work),
                  std::runtime_error);
+}
+
+// A folder of a few large files is one batch: its files are read at once,
+// not one after another by the worker that took the batch.
+TEST(Pool, TheItemsOfOneBatchAreSharedAmongTheWorkers)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t in_work = 0;
+    std::atomic<std::size_t> alone{0};
+    auto work = [&](const std::size_t& index, int&) {
+        std::unique_lock lock(mutex);
+        ++in_work;
+        changed.notify_all();
+        // Each item waits, a while at most, for another to be in work beside it.
+        if (!changed.wait_for(lock, std::chrono::seconds(2), [&] { return in_work >= 2; }))
+            ++alone;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        lock.lock();
+        --in_work;
+        changed.notify_all();
+        return index;
+    };
+    auto one_batch = [](const qvr::GiveBatch<std::size_t>& give) { give({0, 1, 2, 3, 4, 5, 6, 7}); };
+    const auto results = qvr::run_pool<std::size_t>(
+        4, one_batch, always_ready(), [] { return 0; }, work);
+    ASSERT_TRUE(results.has_value());
+    EXPECT_EQ(*results, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_LE(alone.load(), 1U) << "the batch's items were done one after another";
 }
 
 } // namespace
