@@ -57,14 +57,15 @@ DatScanReport build_dat_scan_report(const WalkResult& walk, std::vector<ScannedF
             add_error(file->file, images::judge(*damaged).reason, damaged->member);
             continue;
         }
-        for (ImageReport& image : file->images) {
+        for (const ImageReport& image : file->images) {
             if (images::verdict_of(image) == images::Verdict::cannot_be_read)
                 add_error(image.file, images::judge(image).reason, image.member);
             else if (!image.digests)
                 add_error(image.file, "not read to its end", image.member);
             else
-                report.images.push_back(std::move(image));
+                report.images.add(image);
         }
+        report.images.keep(std::move(file));
     }
     walk_errors_up_to(files.size());
     report.counts.images = report.images.size();

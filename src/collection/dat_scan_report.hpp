@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "catalogues/dat_tally.hpp"
@@ -23,9 +24,25 @@ struct DatScanCounts {
     std::size_t errors = 0;   // files, folders and members that could not be read, renames refused
 };
 
+// Every image read, in walk order, where its file's report holds it: the
+// reports are kept whole rather than each image moved out of its own.
+class ImagesRead {
+public:
+    void keep(ScannedFile file) { files_.push_back(std::move(file)); }
+    // An image of a file kept.
+    void add(const images::ImageReport& image) { images_.push_back(&image); }
+    const images::ImageReport& operator[](std::size_t index) const { return *images_[index]; }
+    std::size_t size() const { return images_.size(); }
+    void reserve(std::size_t count) { images_.reserve(count); }
+
+private:
+    std::vector<ScannedFile> files_;
+    std::vector<const images::ImageReport*> images_;
+};
+
 struct DatScanReport {
     DatScanCounts counts;
-    std::vector<images::ImageReport> images;   // every image read, in walk order
+    ImagesRead images;                         // every image read, in walk order
     std::vector<catalogues::DatTally> tallies; // one per catalogue, in the order given; Finding::image indexes images
     std::vector<std::size_t> unlisted;         // indexes into images
     bool bad_dumps = false;                    // an image listed only as a bad dump
