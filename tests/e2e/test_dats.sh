@@ -92,11 +92,14 @@ err=$("$QVR_BIN" identify --dat "$W/bad.dat" "$C/alpha.v64" 2>&1 >/dev/null)
 [ "$err" = "qvrinfo: $W/bad.dat: line 3: a CRC-32 of the wrong length (3 digits, not 8)" ] || fail "a bad DAT: $err"
 # scan loads its DATs while the walk lists the tree: a bad one still ends
 # it before any image is opened.
+err=$("$QVR_BIN" scan --dat "$W/bad.dat" "$C" 2>&1 >/dev/null)
+[ $? = 2 ] || fail "scan with a bad DAT: status"
+[ "$err" = "qvrinfo: $W/bad.dat: line 3: a CRC-32 of the wrong length (3 digits, not 8)" ] ||
+  fail "scan with a bad DAT: $err"
 if command -v strace >/dev/null 2>&1; then
-  err=$(strace -f -qq -e trace=open,openat -o "$W/trace" "$QVR_BIN" scan --dat "$W/bad.dat" "$C" 2>&1 >/dev/null)
-  [ $? = 2 ] || fail "scan with a bad DAT: status"
-  [ "$err" = "qvrinfo: $W/bad.dat: line 3: a CRC-32 of the wrong length (3 digits, not 8)" ] ||
-    fail "scan with a bad DAT: $err"
+  # Only what it opened is read here: a sanitizer's leak check cannot run
+  # under strace, and changes the status.
+  strace -f -qq -e trace=open,openat -o "$W/trace" "$QVR_BIN" scan --dat "$W/bad.dat" "$C" >/dev/null 2>&1
   grep -F "$C/" "$W/trace" | grep -v 'O_DIRECTORY' && fail "scan with a bad DAT opened a file of the collection"
   strace -f -qq -e trace=open,openat -o "$W/trace-good" "$QVR_BIN" scan --no-cache --dat "$W/system.dat" "$C" >/dev/null 2>&1
   grep -F "$C/alpha.v64" "$W/trace-good" >/dev/null || fail "strace saw no image opened: the check above proves nothing"
