@@ -8,6 +8,7 @@
 
 #include "collection/progress.hpp"
 #include "collection/progress_terminal.hpp"
+#include "system/posix/ending_signals.hpp"
 #include "system/standard_error.hpp"
 
 namespace qvr {
@@ -16,21 +17,6 @@ namespace {
 
 // A handler can reach nothing but this: whether a line is on the terminal.
 volatile std::sig_atomic_t line_drawn = 0;
-
-// The signals whose default action ends the process, faults included.
-constexpr int ending_signals[] = {
-    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-    SIGXCPU,   SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,  SIGTRAP,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
 
 // Ctrl-Z. SIGTTIN and SIGTTOU stop a program in the background, where a
 // write to the terminal could itself stop it: their default stays.
@@ -92,14 +78,15 @@ struct ProgressTerminal::Saved {
 ProgressTerminal::ProgressTerminal() : saved_(std::make_unique<Saved>())
 {
     line_drawn = 0;
-    for (const int number : ending_signals)
+    // Every signal that ends the process, faults included, clears the line first.
+    const auto clear_on = [this](int number) {
         install(number, clear_then_end, SA_RESETHAND | SA_NODEFER, saved_->actions);
-#ifdef SIGRTMIN
-    const int first_realtime = SIGRTMIN;
-    const int last_realtime = SIGRTMAX;
-    for (int number = first_realtime; number <= last_realtime; ++number)
-        install(number, clear_then_end, SA_RESETHAND | SA_NODEFER, saved_->actions);
-#endif
+    };
+    for (const int number : system::outside_ending_signals)
+        clear_on(number);
+    for (const int number : system::fault_signals)
+        clear_on(number);
+    system::for_each_realtime_signal(clear_on);
     // SA_RESTART: the workers' reads go on after the continue.
     install(clearing_stop, clear_then_stop, SA_RESTART | SA_NODEFER, saved_->actions);
 }

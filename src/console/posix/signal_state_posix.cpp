@@ -12,6 +12,7 @@
 
 #include "console/posix/signal_numbers.hpp"
 #include "console/system.hpp"
+#include "system/posix/ending_signals.hpp"
 
 namespace qvr {
 
@@ -21,45 +22,16 @@ namespace {
 // is opened.
 SignalState process_signals;
 
-// The signals whose default action ends the process, besides the real-time
-// ones. SIGINT is Ctrl-Break. SIGPIPE is recorded rather than ignored: a
+// Calls visit with each signal the terminal records: every one that ends
+// the process but the faults, which put the terminal back in their own
+// handler. SIGINT is Ctrl-Break. SIGPIPE is recorded rather than ignored: a
 // closed output still shows as EPIPE from write, and one sent from outside
 // still ends the program.
-constexpr int ending_signals[] = {
-    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-#ifdef SIGPOLL // SIGIO, on the systems where its default action ends the process
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGLOST
-    SIGLOST,
-#endif
-};
-// Faults in the program itself: the terminal is put back in the handler.
-constexpr int crash_signals[] = {
-    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP,
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-};
-
-// Calls visit with each signal the terminal records.
 template <typename Visit> void for_each_recorded_signal(Visit visit)
 {
-    for (const int number : ending_signals)
+    for (const int number : system::outside_ending_signals)
         visit(number);
-#ifdef SIGRTMIN
-    // Each bound is a call into the C library.
-    const int first_realtime = SIGRTMIN;
-    const int last_realtime = SIGRTMAX;
-    for (int number = first_realtime; number <= last_realtime; ++number)
-        visit(number);
-#endif
+    system::for_each_realtime_signal(visit);
     for (const int number : signal_numbers::job_and_window)
         visit(number);
 }
@@ -108,7 +80,7 @@ std::vector<int> terminal_signals()
 {
     std::vector<int> numbers;
     for_each_recorded_signal([&numbers](int number) { numbers.push_back(number); });
-    numbers.insert(numbers.end(), std::begin(crash_signals), std::end(crash_signals));
+    numbers.insert(numbers.end(), std::begin(system::fault_signals), std::end(system::fault_signals));
     return numbers;
 }
 
@@ -178,7 +150,7 @@ void install_signal_handlers()
 
     action.sa_handler = crash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int number : crash_signals)
+    for (int number : system::fault_signals)
         ::sigaction(number, &action, nullptr);
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
