@@ -50,8 +50,9 @@ struct FileToRead {
     ListedFile listed;
 };
 
-// Files handed to the workers at a time: enough to keep a worker's lock
-// rare, few enough to spread a folder over every worker.
+// Files the walk hands over at a time: enough to keep the queue's lock
+// rare, few enough that reading starts as soon as a folder is listed (the
+// pool shares a batch out where workers would wait).
 constexpr std::size_t files_per_batch = 64;
 
 } // namespace
