@@ -27,6 +27,13 @@ images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::
                                      : images::identify_file(path, work, digests);
 }
 
+images::FileReport identify_named(CachedReader* cache, std::string_view path, images::WorkBuffer& work,
+                                  const std::optional<images::DigestRequest>& digests)
+{
+    return cache != nullptr ? cache->identify(path, ReadKind::any, 0, work, nullptr, digests)
+                            : images::identify_file(path, work, digests);
+}
+
 CachedReader::CachedReader(const StoreSettings& settings)
     : store_(settings), clock_(settings.clock), working_(working_folder())
 {

@@ -50,6 +50,11 @@ private:
     std::string working_;
 };
 
+// The report of a file identify names ("-" is standard input), through
+// the cache when there is one.
+images::FileReport identify_named(CachedReader* cache, std::string_view path, images::WorkBuffer& work,
+                                  const std::optional<images::DigestRequest>& digests = std::nullopt);
+
 // The report of a file read without the cache, as the kind says.
 images::FileReport identify_uncached(std::string_view path, ReadKind kind, std::uint64_t seen_size,
                                      images::WorkBuffer& work,

@@ -10,7 +10,6 @@
 #include "cli/identify_dats.hpp"
 #include "cli/usage.hpp"
 #include "cli/usage_error.hpp"
-#include "images/identify.hpp"
 #include "reports/image_facts.hpp"
 #include "reports/report_json.hpp"
 #include "reports/report_text.hpp"
@@ -34,8 +33,7 @@ system::ExitStatus identify_files(std::span<const std::string_view> files, bool 
     nlohmann::json array = nlohmann::json::array();
     bool first_block = true;
     for (const std::string_view file : files) {
-        const images::FileReport report =
-            cache != nullptr ? cache->identify(file, cache::ReadKind::any, 0, work) : images::identify_file(file, work);
+        const images::FileReport report = cache::identify_named(cache, file, work);
         if (json) {
             append_file_json(array, report);
             status = worse(status, file_status(report));

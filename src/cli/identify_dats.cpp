@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cache_use.hpp"
-#include "images/identify.hpp"
 #include "reports/dat_json.hpp"
 #include "reports/dat_text.hpp"
 #include "reports/image_facts.hpp"
@@ -52,9 +51,7 @@ system::ExitStatus identify_with_dats(std::span<const std::string_view> files, b
     nlohmann::json array = nlohmann::json::array();
     bool first_block = true;
     for (const std::string_view file : files) {
-        const images::FileReport report =
-            cache.reader() != nullptr ? cache.reader()->identify(file, cache::ReadKind::any, 0, work, nullptr, request)
-                                      : images::identify_file(file, work, request);
+        const images::FileReport report = cache::identify_named(cache.reader(), file, work, request);
         if (dats->empty()) {
             // --verify alone: the built-in catalogue's report, of images read whole.
             if (json)
