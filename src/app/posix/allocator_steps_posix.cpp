@@ -1,5 +1,6 @@
 #include "app/allocator_steps.hpp"
 
+#include <cstdlib> // on glibc, defines __GLIBC__
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
