@@ -19,7 +19,16 @@ case $target in
   windows) prefix=build-deps/sqlite-mingw toolchain_args=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake") ;;
   *) echo "usage: $0 native|windows" >&2; exit 2 ;;
 esac
-if [ -f "$prefix/lib/libsqlite3.a" ] && [ -f "$prefix/include/sqlite3.h" ]; then
+# How the library is compiled; a library built with other options is built again.
+#   SQLITE_THREADSAFE=1           threads serialised by the library
+#   SQLITE_OMIT_LOAD_EXTENSION=1  no extension DLLs loaded at run time
+#   SQLITE_DQS=0                  a double-quoted string is a name, never a string
+#   SQLITE_DEFAULT_MEMSTATUS=0    no global lock around every allocation for statistics nobody reads
+#   USE_PREAD=1                   one pread per page rather than lseek and read (ignored on Windows)
+#   HAVE_USLEEP=1                 a busy scan waits for another in milliseconds, not whole seconds
+options="SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION=1 SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0 USE_PREAD=1 HAVE_USLEEP=1"
+if [ -f "$prefix/lib/libsqlite3.a" ] && [ -f "$prefix/include/sqlite3.h" ] &&
+  [ "$(cat "$prefix/options" 2>/dev/null)" = "$options" ]; then
   exit 0
 fi
 mkdir -p "$prefix"
@@ -67,12 +76,11 @@ fi
 # Compiled for the target, as a static library.
 mkdir -p "$work/static"
 cp "$source_dir/sqlite3.c" "$source_dir/sqlite3.h" "$source_dir/sqlite3ext.h" "$work/static/"
-cat >"$work/static/CMakeLists.txt" <<'CMAKE'
+cat >"$work/static/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
 project(sqlite3_static C)
 add_library(sqlite3 STATIC sqlite3.c)
-# Threads serialised by the library; no extension DLLs loaded at run time.
-target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION=1 SQLITE_DQS=0)
+target_compile_definitions(sqlite3 PRIVATE $options)
 install(TARGETS sqlite3 ARCHIVE DESTINATION lib)
 install(FILES sqlite3.h sqlite3ext.h DESTINATION include)
 CMAKE
@@ -80,5 +88,6 @@ cmake -S "$work/static" -B "$work/static-build" "${toolchain_args[@]}" -DCMAKE_B
   -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build "$work/static-build" -j"${JOBS:-4}" >/dev/null
 cmake --install "$work/static-build" >/dev/null
+printf '%s\n' "$options" >"$prefix/options"
 rm -rf "$work"
 echo "build-sqlite: $(sed -n 's/^#define SQLITE_VERSION  *"\(.*\)"/\1/p' "$prefix/include/sqlite3.h") in $prefix"

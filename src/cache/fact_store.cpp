@@ -353,6 +353,9 @@ bool FactStore::create_schema_locked()
 {
     // Two first runs at once may both get here: the schema's statements
     // make nothing twice, and the lock makes one wait for the other.
+    // Large pages, set while the file is still empty: a scan reads its
+    // rows in a few dozen reads rather than in hundreds.
+    sqlite3_exec(db_->db, "PRAGMA page_size = 65536", nullptr, nullptr, nullptr);
     sqlite3_exec(db_->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     const std::string script = std::string("BEGIN IMMEDIATE;") + schema +
                                "PRAGMA application_id = " + std::to_string(application_id) +
