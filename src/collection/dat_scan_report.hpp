@@ -11,6 +11,7 @@
 
 #include "catalogues/dat_tally.hpp"
 #include "catalogues/loaded_dat.hpp"
+#include "collection/image_refs.hpp"
 #include "collection/scan_report.hpp"
 #include "collection/walk.hpp"
 #include "system/exit_status.hpp"
@@ -30,14 +31,14 @@ class ImagesRead {
 public:
     void keep(ScannedFile file) { files_.push_back(std::move(file)); }
     // An image of a file kept.
-    void add(const images::ImageReport& image) { images_.push_back(&image); }
-    const images::ImageReport& operator[](std::size_t index) const { return *images_[index]; }
+    void add(const images::ImageReport& image) { images_.add(image); }
+    const images::ImageReport& operator[](std::size_t index) const { return images_[index]; }
     std::size_t size() const { return images_.size(); }
     void reserve(std::size_t count) { images_.reserve(count); }
 
 private:
     std::vector<ScannedFile> files_;
-    std::vector<const images::ImageReport*> images_;
+    ImageRefs images_;
 };
 
 struct DatScanReport {

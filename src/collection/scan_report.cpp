@@ -33,6 +33,7 @@ public:
     explicit ReportBuilder(std::size_t image_files)
     {
         // Most image files of a collection are one image each, of a release or not.
+        report_.files.reserve(image_files);
         report_.unknown.reserve(image_files);
         report_.releases.reserve(releases.size());
         for (const gameinfo& release : releases)
@@ -61,8 +62,9 @@ public:
         }
         if (std::any_of(file->images.begin(), file->images.end(), [](const ImageReport& i) { return i.renamed; }))
             ++report_.counts.renamed;
-        for (ImageReport& image : file->images)
-            add_image(std::move(image));
+        for (const ImageReport& image : file->images)
+            add_image(image);
+        report_.files.push_back(std::move(file));
     }
 
     ScanReport finish(std::vector<ArchiveRename> renames)
@@ -86,7 +88,7 @@ public:
     }
 
 private:
-    void add_image(ImageReport image)
+    void add_image(const ImageReport& image)
     {
         if (is_unreadable(image)) {
             add_error(image.file, judge(image).reason, image.member);
@@ -97,11 +99,11 @@ private:
             ++report_.counts.modified;
         if (image.release == nullptr) {
             ++report_.counts.unknown;
-            report_.unknown.push_back(std::move(image));
+            report_.unknown.add(image);
             return;
         }
         const auto index = static_cast<std::size_t>(image.release - releases.data());
-        report_.releases.at(index).found.push_back(std::move(image));
+        report_.releases.at(index).found.add(image);
     }
 
     void add_error(const std::string& file, const std::string& message,
@@ -160,7 +162,7 @@ system::ExitStatus scan_exit_status(const ScanReport& report)
 {
     if (report.counts.errors > 0) // a rename refused among them
         return system::ExitStatus::failed;
-    auto all_intact = [](const std::vector<ImageReport>& found) {
+    auto all_intact = [](const ImageRefs& found) {
         return std::all_of(found.begin(), found.end(),
                            [](const ImageReport& i) { return verdict_of(i) == Verdict::intact; });
     };

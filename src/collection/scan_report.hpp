@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/image_refs.hpp"
 #include "collection/walk.hpp"
 #include "images/report.hpp"
 #include "records/gameinfo.hpp"
@@ -37,8 +38,8 @@ struct ScanCounts {
 };
 
 struct ReleaseImages {
-    const gameinfo* release;                // one of the catalogue's
-    std::vector<images::ImageReport> found; // in walk order; empty: the release is missing
+    const gameinfo* release; // one of the catalogue's
+    ImageRefs found;         // in walk order; empty: the release is missing
 };
 
 struct ScanError {
@@ -54,9 +55,11 @@ struct ArchiveRename {
 };
 
 struct ScanReport {
+    // The reports of the files with images: the lists below refer to them.
+    std::vector<ScannedFile> files;
     ScanCounts counts;
     std::vector<ReleaseImages> releases; // every release, in catalogue order
-    std::vector<images::ImageReport> unknown;
+    ImageRefs unknown;
     std::vector<ScanError> errors; // in walk order
     std::vector<ArchiveRename> renames;
 };
