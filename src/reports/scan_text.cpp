@@ -13,6 +13,8 @@ namespace qvr {
 namespace {
 
 using images::ImageReport;
+using system::append_escaped_path;
+using system::append_escaped_text;
 using system::escape_path;
 using system::escape_text;
 
@@ -44,10 +46,10 @@ void add_image_line(std::string& out, const ImageReport& image, std::string_view
     out.append(verdict.size() < verdict_width ? verdict_width - verdict.size() : 0, ' ');
     // Where the image is: the file, and the member inside an archive.
     out += "  ";
-    out += escape_path(image.file);
+    append_escaped_path(out, image.file);
     if (image.member) {
         out += " (";
-        out += escape_text(*image.member);
+        append_escaped_text(out, *image.member);
         out += ')';
     }
     out += '\n';
@@ -173,7 +175,14 @@ void add_summary(std::string& out, const ScanCounts& c)
 
 std::string scan_report_text(const ScanReport& report)
 {
+    // Room for a line of each image at the first try, so that a large
+    // report is not copied as it grows.
+    std::size_t room = 4096;
+    for (const std::unique_ptr<images::FileReport>& file : report.files)
+        for (const ImageReport& image : file->images)
+            room += 2 * image.file.size() + (image.member ? image.member->size() : 0) + 32;
     std::string out;
+    out.reserve(room);
     add_had(out, report);
     add_missing(out, report);
     add_renamed(out, report);

@@ -63,10 +63,8 @@ bool is_control(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && cod
 bool is_plain_ascii(char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; }
 
 // With keep_backslash, a backslash is shown as itself rather than doubled.
-std::string escape(std::string_view text, bool keep_backslash)
+void append_escaped(std::string& out, std::string_view text, bool keep_backslash)
 {
-    std::string out;
-    out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         // Printable ASCII, the bulk of most names, is taken a run at a time.
         std::size_t plain = at;
@@ -90,18 +88,33 @@ std::string escape(std::string_view text, bool keep_backslash)
             at += length;
         }
     }
-    return out;
 }
 
 } // namespace
 
-std::string escape_text(std::string_view text) { return escape(text, false); }
+void append_escaped_text(std::string& out, std::string_view text) { append_escaped(out, text, false); }
 
-std::string escape_path(std::string_view path)
+void append_escaped_path(std::string& out, std::string_view path)
 {
     // Where a backslash separates folders it is never part of a name, so
     // shown as itself it cannot be taken for an escape's.
-    return escape(path, path_separators().find('\\') != std::string_view::npos);
+    append_escaped(out, path, path_separators().find('\\') != std::string_view::npos);
+}
+
+std::string escape_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    append_escaped_text(out, text);
+    return out;
+}
+
+std::string escape_path(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    append_escaped_path(out, path);
+    return out;
 }
 
 std::string escape_invalid_utf8(std::string_view text)

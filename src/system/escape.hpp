@@ -18,6 +18,11 @@ std::string escape_text(std::string_view text);
 // is: "C:\games\a.z64", not "C:\\games\\a.z64".
 std::string escape_path(std::string_view path);
 
+// The same, added to the end of out: a report of many lines escapes each
+// name in place.
+void append_escaped_text(std::string& out, std::string_view text);
+void append_escaped_path(std::string& out, std::string_view path);
+
 // For JSON strings, which must be valid UTF-8: every byte that is not part
 // of a valid UTF-8 sequence becomes the text \xNN; everything else,
 // control characters included, is left to the JSON encoder.
