@@ -1,8 +1,10 @@
 #include "collection/scan.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,14 +82,32 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
             return true;
         });
     };
-    // What decides the reading, and what the cache holds of the tree, are
-    // read while the walk begins.
+    // What decides the reading (the DATs), and what the cache holds of the
+    // tree, are read while the walk begins, each on a thread of its own.
     auto ready = [&] {
-        if (prepare && !prepare(options))
-            return false;
-        if (options.cache != nullptr)
-            options.cache->load_under(paths);
-        return true;
+        cache::CachedReader* const cache = options.cache;
+        if (!prepare) {
+            if (cache != nullptr)
+                cache->load_under(paths);
+            return true;
+        }
+        std::exception_ptr load_failure;
+        bool go = false;
+        {
+            std::jthread cache_load;
+            if (cache != nullptr)
+                cache_load = std::jthread([&] {
+                    try {
+                        cache->load_under(paths);
+                    } catch (...) {
+                        load_failure = std::current_exception();
+                    }
+                });
+            go = prepare(options);
+        }
+        if (load_failure)
+            std::rethrow_exception(load_failure);
+        return go;
     };
     PoolTick tick;
     if (options.progress != nullptr)
