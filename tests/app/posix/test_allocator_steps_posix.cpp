@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,11 +30,16 @@ std::uint64_t mapping_size_at(const void* address)
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
+        // "low-high perms ...", in hexadecimal.
         std::uintptr_t low = 0;
         std::uintptr_t high = 0;
-        if (std::sscanf(line.c_str(), "%jx-%jx", reinterpret_cast<std::uintmax_t*>(&low),
-                        reinterpret_cast<std::uintmax_t*>(&high)) == 2 &&
-            low <= at && at < high)
+        const char* const end = line.data() + line.size();
+        const auto [dash, low_error] = std::from_chars(line.data(), end, low, 16);
+        if (low_error != std::errc() || dash == end || *dash != '-')
+            continue;
+        if (std::from_chars(dash + 1, end, high, 16).ec != std::errc())
+            continue;
+        if (low <= at && at < high)
             return high - low;
     }
     return 0;
@@ -63,9 +68,9 @@ TEST(AllocatorSteps, AThreadsFirstHeapIsLargeEnoughForManyReports)
 #else
     // A death test's own process: no thread of this one has a heap yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exit_with_a_threads_first_heap_in_mib(), [](int status) {
-        return WIFEXITED(status) && WEXITSTATUS(status) >= 8 && WEXITSTATUS(status) < 100;
-    }, "");
+    EXPECT_EXIT(
+        exit_with_a_threads_first_heap_in_mib(),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) >= 8 && WEXITSTATUS(status) < 100; }, "");
 #endif
 }
 
