@@ -12,6 +12,8 @@ namespace {
 using catalogues::Catalogue;
 using catalogues::DatTally;
 using catalogues::GameState;
+using system::append_escaped_path;
+using system::append_escaped_text;
 using system::escape_path;
 using system::escape_text;
 
@@ -19,10 +21,10 @@ using system::escape_text;
 // lines there is one of for every image.
 void add_location(std::string& out, const images::ImageReport& image)
 {
-    out += escape_path(image.file);
+    append_escaped_path(out, image.file);
     if (image.member) {
         out += " (";
-        out += escape_text(*image.member);
+        append_escaped_text(out, *image.member);
         out += ')';
     }
 }
@@ -36,14 +38,16 @@ void add_heading(std::string& out, std::string_view indent, std::string_view tit
     out += " (" + std::to_string(count) + "):\n";
 }
 
-std::string form_text(const catalogues::RomMatch& match, const images::ImageReport& image)
+void add_form(std::string& out, const catalogues::RomMatch& match, const images::ImageReport& image)
 {
-    std::string text(form_name(match.form));
-    if (match.form == catalogues::MatchForm::as_stored)
-        text += " (" + std::string(byte_order_name(image)) + ")";
+    out += form_name(match.form);
+    if (match.form == catalogues::MatchForm::as_stored) {
+        out += " (";
+        out += byte_order_name(image);
+        out += ')';
+    }
     if (match.bad_dump)
-        text += ", a bad dump";
-    return text;
+        out += ", a bad dump";
 }
 
 void add_found_roms(std::string& out, const Catalogue& catalogue, const DatTally& tally, std::uint32_t game,
@@ -54,9 +58,9 @@ void add_found_roms(std::string& out, const Catalogue& catalogue, const DatTally
         for (const catalogues::Finding& found : tally.found(r)) {
             const images::ImageReport& image = report.images[found.image];
             out += "      ";
-            out += escape_text(catalogue.text(rom.name));
+            append_escaped_text(out, catalogue.text(rom.name));
             out += "  ";
-            out += form_text(found.match, image);
+            add_form(out, found.match, image);
             out += "  ";
             add_location(out, image);
             out += '\n';
@@ -76,7 +80,7 @@ void add_dat(std::string& out, const catalogues::LoadedDat& dat, const DatTally&
     };
     const auto game_line = [&](std::uint32_t g) {
         out += "    ";
-        out += escape_text(catalogue.text(catalogue.games()[g].name));
+        append_escaped_text(out, catalogue.text(catalogue.games()[g].name));
         out += '\n';
     };
 
@@ -149,11 +153,27 @@ void add_renames(std::string& out, const DatScanReport& report)
     }
 }
 
+// About the text's length, so that it is not copied as it grows: a line
+// for each game, and one for each image (found once, or unlisted).
+std::size_t room_for(const DatScanReport& report, std::span<const catalogues::LoadedDat> dats)
+{
+    std::size_t room = 4096;
+    for (std::size_t i = 0; i < report.images.size(); ++i) {
+        const images::ImageReport& image = report.images[i];
+        room += 2 * image.file.size() + (image.member ? 2 * image.member->size() : 0) + 48;
+    }
+    for (const catalogues::LoadedDat& dat : dats)
+        for (const catalogues::DatGame& game : dat.catalogue.games())
+            room += dat.catalogue.text(game.name).size() + 8;
+    return room;
+}
+
 } // namespace
 
 std::string dat_scan_report_text(const DatScanReport& report, std::span<const catalogues::LoadedDat> dats)
 {
     std::string out;
+    out.reserve(room_for(report, dats));
     for (std::size_t d = 0; d < dats.size(); ++d) {
         if (d != 0)
             out += '\n';
