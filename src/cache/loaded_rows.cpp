@@ -12,6 +12,9 @@ namespace {
 // The arena's blocks: a few hundred rows each.
 constexpr std::size_t block_size = std::size_t{256} << 10;
 
+// Up to this many PATHs, a path is compared with each.
+constexpr std::size_t few_roots = 8;
+
 bool ends_with_separator(std::string_view path)
 {
     return !path.empty() && system::path_separators().find(path.back()) != std::string_view::npos;
@@ -96,6 +99,12 @@ void LoadedRows::seal()
 
 bool LoadedRows::covers(std::string_view path) const
 {
+    // A scan names a few PATHs: comparing with each costs less than
+    // hashing each of the path's folders.
+    if (prefixes_.size() <= few_roots) {
+        const auto under = [path](const std::string& prefix) { return path.starts_with(prefix); };
+        return std::ranges::find(roots_, path) != roots_.end() || std::ranges::any_of(prefixes_, under);
+    }
     if (root_set_.contains(path))
         return true;
     const std::string_view separators = system::path_separators();

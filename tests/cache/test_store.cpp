@@ -377,15 +377,24 @@ TEST_F(Store, OneStoreSharedByManyWorkersKeepsAndFindsWhileItWrites)
 
 // A scan reads the rows under its paths at once and looks its files up in
 // them: every lookup must answer as the store's own query does.
-class LoadedStore : public qvr::test::CacheFixture, public ::testing::WithParamInterface<std::size_t> {
+struct Loading {
+    std::size_t bound;
+    bool many_roots; // past the few a path is compared with one by one
+};
+
+class LoadedStore : public qvr::test::CacheFixture, public ::testing::WithParamInterface<Loading> {
 protected:
     // The store with the rows under /c/t read at once, within the bound.
     std::unique_ptr<FactStore> loaded()
     {
         auto bounded = settings();
-        bounded.load_bound = GetParam();
+        bounded.load_bound = GetParam().bound;
         auto store = std::make_unique<FactStore>(bounded);
-        store->load_under({"/c/t", "/c/file"});
+        std::vector<std::string> roots{"/c/t", "/c/file"};
+        if (GetParam().many_roots)
+            for (int i = 0; i < 12; ++i)
+                roots.push_back("/elsewhere/" + std::to_string(i));
+        store->load_under(roots);
         return store;
     }
 };
@@ -465,7 +474,12 @@ TEST_P(LoadedStore, ARowFoundRenewsItsDayOfUse)
 
 // Bound: room for every row, or for none of them (each row is a path and
 // a value of a few dozen bytes), so the rest is left to the query.
-INSTANTIATE_TEST_SUITE_P(Bounds, LoadedStore, ::testing::Values(qvr::cache::loaded_bytes_bound, std::size_t{8}),
-                         [](const auto& info) { return info.param == 8 ? "Cut" : "Whole"; });
+INSTANTIATE_TEST_SUITE_P(Bounds, LoadedStore,
+                         ::testing::Values(Loading{qvr::cache::loaded_bytes_bound, false}, Loading{8, false},
+                                           Loading{qvr::cache::loaded_bytes_bound, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.bound == 8 ? "Cut" : "Whole") +
+                                    (info.param.many_roots ? "ManyRoots" : "");
+                         });
 
 } // namespace
