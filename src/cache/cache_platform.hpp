@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qvr::cache {
 
@@ -18,7 +19,7 @@ std::string working_folder();
 
 // The path as one that means the same file from any working folder, by
 // the working folder alone: no link is resolved.
-std::string absolute_path(const std::string& path, const std::string& working);
+std::string absolute_path(std::string_view path, const std::string& working);
 
 // folder + the platform's separator + name.
 std::string path_in(const std::string& folder, const std::string& name);

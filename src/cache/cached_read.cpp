@@ -55,22 +55,37 @@ images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, 
 {
     if (kind == ReadKind::any && path == "-")
         return identify_uncached(path, kind, seen_size, work, digests);
-    const std::string name(path);
-    // The clock before the stamp: a change after it may share the stamp's tick.
-    const std::int64_t read_at = clock_ ? clock_() : wall_clock_ns();
-    const auto before = seen != nullptr ? std::optional<FileStamp>(*seen) : stamp_of(name);
+    const auto now = [this] { return clock_ ? clock_() : wall_clock_ns(); };
+    // A file the walk stamped is looked up as it is; the clock is read
+    // before a file is read, and before its stamp where it is taken here
+    // (a change after the clock may share the stamp's tick).
+    std::string name;
+    std::int64_t read_at = 0;
+    std::optional<FileStamp> before;
+    if (seen != nullptr) {
+        before = *seen;
+    } else {
+        name.assign(path);
+        read_at = now();
+        before = stamp_of(name);
+    }
     // A file the walk saw at another size has changed since: the reader
     // judges it as it is now, and says so where it shrank.
     if (!before || (kind == ReadKind::regular && before->size != seen_size))
         return identify_uncached(path, kind, seen_size, work, digests);
-    std::string key = absolute_path(name, working_);
+    std::string key = absolute_path(path, working_);
     const std::uint32_t way = reading_way(digests);
-    const std::optional<std::string> kept = store_.find(key, *before, false);
+    std::string holder;
+    const std::optional<std::string_view> kept = store_.find(key, *before, false, holder);
     if (kept)
         if (const auto facts = reading_facts(*kept, way))
             if (auto report = decode_facts(*facts, path))
                 return std::move(*report);
     std::vector<KeptReading> readings = kept ? decode_readings(*kept) : std::vector<KeptReading>{};
+    if (seen != nullptr) {
+        name.assign(path);
+        read_at = now();
+    }
 
     images::FileReport report = identify_uncached(path, kind, seen_size, work, digests);
     // Kept only when nothing changed while it was read: the file is

@@ -128,6 +128,14 @@ constexpr const char* row_columns =
 
 std::optional<std::string> FactStore::find(std::string_view path, const FileStamp& stamp, bool verified)
 {
+    std::string holder;
+    const auto found = find(path, stamp, verified, holder);
+    return found ? std::optional<std::string>(*found) : std::nullopt;
+}
+
+std::optional<std::string_view> FactStore::find(std::string_view path, const FileStamp& stamp, bool verified,
+                                                std::string& holder)
+{
     // Rows read at once are answered without the lock; a path they cover
     // and lack is in the store only when they were cut at their bound.
     if (loaded_ && loaded_->covers(path)) {
@@ -164,9 +172,10 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
         set_aside_locked("damaged");
         return std::nullopt;
     }
-    std::optional<std::string> found;
+    std::optional<std::string_view> found;
     if (holds_for(row, stamp, verified)) {
-        found = std::string(row.value);
+        holder.assign(row.value);
+        found = holder;
         if (row.used_day < today())
             seen_.emplace_back(path);
     }
@@ -174,7 +183,7 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
     return found;
 }
 
-std::optional<std::string> FactStore::answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified)
+std::optional<std::string_view> FactStore::answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified)
 {
     if (!is_whole(row)) {
         const std::lock_guard lock(mutex_);
@@ -189,7 +198,7 @@ std::optional<std::string> FactStore::answer_loaded(const KeptRow& row, const Fi
         const std::lock_guard lock(mutex_);
         seen_.emplace_back(row.path);
     }
-    return std::string(row.value);
+    return row.value;
 }
 
 void FactStore::load_under(const std::vector<std::string>& absolute_paths)

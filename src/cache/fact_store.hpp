@@ -72,6 +72,10 @@ public:
     // stamp, read longer ago than the granularity after its times, and
     // verified when verified is asked for. Safe from any thread.
     std::optional<std::string> find(std::string_view path, const FileStamp& stamp, bool verified);
+    // The same without a copy where the rows read at once hold it: the view
+    // lasts as long as the store, or until holder next changes.
+    std::optional<std::string_view> find(std::string_view path, const FileStamp& stamp, bool verified,
+                                         std::string& holder);
 
     // Reads at once every entry at or under the absolute paths (files, or
     // folders whose files are joined to them with a separator), so that
@@ -100,7 +104,7 @@ private:
     bool create_schema_locked();
     void begin_read_locked();
     void end_read_locked();
-    std::optional<std::string> answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified);
+    std::optional<std::string_view> answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified);
     struct WriteFailure {
         int code; // SQLITE_OK when the batch was written
     };

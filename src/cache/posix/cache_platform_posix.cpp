@@ -62,11 +62,17 @@ std::string working_folder()
     return folder;
 }
 
-std::string absolute_path(const std::string& path, const std::string& working)
+std::string absolute_path(std::string_view path, const std::string& working)
 {
     if ((!path.empty() && path[0] == '/') || working.empty())
-        return path;
-    return working == "/" ? "/" + path : working + "/" + path;
+        return std::string(path);
+    std::string absolute;
+    absolute.reserve(working.size() + 1 + path.size());
+    absolute += working;
+    if (working != "/")
+        absolute += '/';
+    absolute += path;
+    return absolute;
 }
 
 std::string path_in(const std::string& folder, const std::string& name) { return folder + "/" + name; }

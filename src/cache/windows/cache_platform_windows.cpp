@@ -77,17 +77,17 @@ std::optional<std::string> default_cache_folder()
 // GetFullPathNameW knows the working folder itself.
 std::string working_folder() { return {}; }
 
-std::string absolute_path(const std::string& path, const std::string& /*working*/)
+std::string absolute_path(std::string_view path, const std::string& /*working*/)
 {
     const std::u16string given16 = system::utf8_to_utf16(path);
     const std::wstring given(given16.begin(), given16.end());
     const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
-        return path;
+        return std::string(path);
     std::vector<wchar_t> full(needed);
     const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed)
-        return path;
+        return std::string(path);
     return system::from_system(std::wstring_view(full.data(), length));
 }
 
