@@ -174,18 +174,16 @@ bool set_image_field(images::ImageReport& image, const Field& field)
     }
 }
 
-std::optional<images::ImageReport> decode_image(std::string_view bytes, std::string_view name)
+// Fills image, made where it is kept; false for damaged bytes.
+bool decode_image(std::string_view bytes, std::string_view name, images::ImageReport& image)
 {
-    images::ImageReport image;
     image.file = std::string(name);
     FieldReader in(bytes);
     while (const auto field = in.next())
         if (!set_image_field(image, *field))
-            return std::nullopt;
+            return false;
     // A message comes only with a fault, as the reader makes them.
-    if (in.damaged() || (image.error && image.fault == images::ImageFault::none))
-        return std::nullopt;
-    return image;
+    return !in.damaged() && (!image.error || image.fault != images::ImageFault::none);
 }
 
 } // namespace
@@ -236,11 +234,10 @@ std::optional<images::FileReport> decode_facts(std::string_view bytes, std::stri
         } else if (field->tag == file_error) {
             report.error = std::string(field->payload);
         } else if (field->tag == file_image) {
-            auto image = decode_image(field->payload, name);
-            if (!image)
+            images::ImageReport& image = report.images.emplace_back();
+            if (!decode_image(field->payload, name, image))
                 return std::nullopt;
-            images::match_release(*image, image->member ? archive_name : std::string_view{});
-            report.images.push_back(std::move(*image));
+            images::match_release(image, image.member ? archive_name : std::string_view{});
         }
     }
     const bool images_outcome = report.outcome == images::FileOutcome::images;
