@@ -41,12 +41,18 @@ CachedReader::CachedReader(const StoreSettings& settings)
 
 void CachedReader::load_under(std::span<const std::string> paths)
 {
+    if (const std::function<void()> read = begin_load(paths))
+        read();
+}
+
+std::function<void()> CachedReader::begin_load(std::span<const std::string> paths)
+{
     std::vector<std::string> roots;
     roots.reserve(paths.size());
     for (const std::string& path : paths)
         if (path != "-")
             roots.push_back(absolute_path(path, working_));
-    store_.load_under(roots);
+    return store_.begin_load(roots);
 }
 
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,

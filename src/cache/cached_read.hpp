@@ -40,6 +40,10 @@ public:
     // ("-" aside), so that looking up their files takes no query. Once,
     // before the lookups begin.
     void load_under(std::span<const std::string> paths);
+    // The same in two steps (FactStore::begin_load): the reading returned
+    // runs on any thread while the lookups begin, and ends before the
+    // reader does.
+    std::function<void()> begin_load(std::span<const std::string> paths);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }

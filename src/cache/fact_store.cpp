@@ -136,14 +136,19 @@ std::optional<std::string> FactStore::find(std::string_view path, const FileStam
 std::optional<std::string_view> FactStore::find(std::string_view path, const FileStamp& stamp, bool verified,
                                                 std::string& holder)
 {
-    // Rows read at once are answered without the lock; a path they cover
-    // and lack is in the store only when they were cut at their bound.
+    // Rows read at once are answered without the store's lock; a path
+    // they cover and lack is in the store only when they were cut at their
+    // bound. A lookup ahead of the reading waits for it.
     if (loaded_ && loaded_->covers(path)) {
         if (!loaded_trusted_)
             return std::nullopt;
-        if (const KeptRow* row = loaded_->find(path))
-            return answer_loaded(*row, stamp, verified);
-        if (loaded_->complete())
+        const LoadedRows::Answer answer = loaded_->find(path);
+        // cppcheck-suppress identicalConditionAfterEarlyExit ; set aside while the rows were read
+        if (!loaded_trusted_)
+            return std::nullopt;
+        if (answer.row != nullptr)
+            return answer_loaded(*answer.row, stamp, verified);
+        if (answer.none)
             return std::nullopt;
     }
     const std::lock_guard lock(mutex_);
@@ -203,38 +208,68 @@ std::optional<std::string_view> FactStore::answer_loaded(const KeptRow& row, con
 
 void FactStore::load_under(const std::vector<std::string>& absolute_paths)
 {
+    if (const std::function<void()> read = begin_load(absolute_paths))
+        read();
+}
+
+std::function<void()> FactStore::begin_load(const std::vector<std::string>& absolute_paths)
+{
     const std::lock_guard lock(mutex_);
     if (state_ == State::unopened)
         open_locked(false);
     if (state_ != State::open || writing_ || loaded_)
+        return {};
+    loaded_ = std::make_unique<LoadedRows>(absolute_paths, settings_.load_bound);
+    loaded_day_ = today();
+    loaded_trusted_ = true;
+    return [this] { read_loaded(); };
+}
+
+void FactStore::read_loaded()
+{
+    LoadedRows& rows = *loaded_;
+    // Sealed however the reading ends, so that no lookup waits for ever;
+    // after the store's lock is let go.
+    class Seal {
+    public:
+        explicit Seal(LoadedRows& rows) : rows_(rows) {}
+        Seal(const Seal&) = delete;
+        Seal& operator=(const Seal&) = delete;
+        ~Seal() { rows_.seal(); }
+
+    private:
+        LoadedRows& rows_;
+    } const seal(rows);
+    std::unique_lock lock(mutex_);
+    // A batch may be being written on the connection meanwhile.
+    idle_.wait(lock, [this] { return !writing_; });
+    if (state_ != State::open)
         return;
-    auto rows = std::make_unique<LoadedRows>(absolute_paths, settings_.load_bound);
     Statement query;
-    const std::string sql = std::string("SELECT path, ") + row_columns + " FROM files WHERE path >= ?1 AND path < ?2";
+    const std::string sql =
+        std::string("SELECT path, ") + row_columns + " FROM files WHERE path >= ?1 AND path < ?2 ORDER BY path";
     if (const int code = query.prepare(db_->db, sql.c_str()); code != SQLITE_OK) {
         fail_locked(code, "read");
         return;
     }
     begin_read_locked();
-    for (const LoadedRows::Range& range : rows->ranges()) {
+    for (std::size_t r = 0; r < rows.ranges().size(); ++r) {
+        const LoadedRows::Range& range = rows.ranges()[r];
+        rows.begin_range(r);
         sqlite3_bind_blob(query.get(), 1, range.low.data(), static_cast<int>(range.low.size()), SQLITE_STATIC);
         sqlite3_bind_blob(query.get(), 2, range.high.data(), static_cast<int>(range.high.size()), SQLITE_STATIC);
         int code = SQLITE_ROW;
-        while ((code = sqlite3_step(query.get())) == SQLITE_ROW)
-            if (!rows->add(row_of(query.get(), text_of(query.get(), 0), 1)))
-                break;
+        bool cut = false;
+        while (!cut && (code = sqlite3_step(query.get())) == SQLITE_ROW)
+            cut = !rows.add(row_of(query.get(), text_of(query.get(), 0), 1));
         query.reset();
-        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+        if (cut)
+            return;
+        if (code != SQLITE_DONE) {
             fail_locked(code, "read");
             return;
         }
-        if (!rows->complete())
-            break;
     }
-    rows->seal();
-    loaded_day_ = today();
-    loaded_trusted_ = true;
-    loaded_ = std::move(rows);
 }
 
 void FactStore::begin_read_locked()

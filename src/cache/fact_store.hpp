@@ -79,10 +79,14 @@ public:
 
     // Reads at once every entry at or under the absolute paths (files, or
     // folders whose files are joined to them with a separator), so that
-    // find() answers those paths from memory, with no lock or query: a
-    // scan's many lookups then cost what a hash lookup costs. Once per
-    // store, before the lookups begin.
+    // find() answers those paths from memory, with no query: a scan's many
+    // lookups then cost what a hash lookup costs. Once per store.
     void load_under(const std::vector<std::string>& absolute_paths);
+    // The same in two steps, so that the lookups need not wait for the
+    // whole: the returned reading, to be run on any thread while they
+    // begin (a lookup the reading has not reached waits for it), and which
+    // must end before the store does. Empty when there is nothing to read.
+    std::function<void()> begin_load(const std::vector<std::string>& absolute_paths);
 
     // Keeps an entry; written with the next full batch or at flush().
     void keep(StoreEntry entry);
@@ -105,6 +109,7 @@ private:
     void begin_read_locked();
     void end_read_locked();
     std::optional<std::string_view> answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified);
+    void read_loaded();
     struct WriteFailure {
         int code; // SQLITE_OK when the batch was written
     };
@@ -132,8 +137,8 @@ private:
     std::unique_ptr<Connection> db_;
     std::vector<StoreEntry> pending_;
     std::vector<std::string> seen_; // paths found today whose day of use is older
-    // Read only once set, before the lookups begin.
-    std::unique_ptr<const LoadedRows> loaded_;
+    // Set before the lookups begin; the rows are read into it meanwhile.
+    std::unique_ptr<LoadedRows> loaded_;
     std::int64_t loaded_day_ = 0;
     std::atomic<bool> loaded_trusted_{false}; // until a row of them is found damaged
 };

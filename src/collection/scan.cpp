@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,31 +83,28 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
             return true;
         });
     };
-    // What decides the reading (the DATs), and what the cache holds of the
-    // tree, are read while the walk begins, each on a thread of its own.
+    // What the cache holds of the tree is read on a thread of its own while
+    // the walk begins, and what decides the reading (the DATs) on the
+    // calling thread meanwhile. One worker begins at once, each lookup
+    // waiting for its row; several begin once the rows are read, since the
+    // reading, the walk and the listing ahead would share the cores with
+    // them, and the reading is what every lookup waits on.
+    std::exception_ptr load_failure; // before the thread, which is joined first
+    std::jthread cache_load;
+    const bool one_worker = (options.jobs == 0 ? default_jobs() : options.jobs) == 1;
     auto ready = [&] {
-        cache::CachedReader* const cache = options.cache;
-        if (!prepare) {
-            if (cache != nullptr)
-                cache->load_under(paths);
-            return true;
-        }
-        std::exception_ptr load_failure;
-        bool go = false;
-        {
-            std::jthread cache_load;
-            if (cache != nullptr)
-                cache_load = std::jthread([&] {
+        if (options.cache != nullptr)
+            if (std::function<void()> read = options.cache->begin_load(paths))
+                cache_load = std::jthread([read = std::move(read), &load_failure] {
                     try {
-                        cache->load_under(paths);
+                        read();
                     } catch (...) {
                         load_failure = std::current_exception();
                     }
                 });
-            go = prepare(options);
-        }
-        if (load_failure)
-            std::rethrow_exception(load_failure);
+        const bool go = !prepare || prepare(options);
+        if (!one_worker && cache_load.joinable())
+            cache_load.join();
         return go;
     };
     PoolTick tick;
@@ -121,6 +119,10 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
         return scan_file(file.path, file.listed, *buffer, bytes_read, options.cache, options.digests);
     };
     auto files = run_pool<FileToRead>(options.jobs, feed, ready, make_buffer, work, tick);
+    if (cache_load.joinable())
+        cache_load.join();
+    if (load_failure)
+        std::rethrow_exception(load_failure);
     if (!files)
         return std::nullopt;
     if (options.progress != nullptr)

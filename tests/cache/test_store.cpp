@@ -472,6 +472,49 @@ TEST_P(LoadedStore, ARowFoundRenewsItsDayOfUse)
     EXPECT_FALSE(store.find("/c/t/unused", stamp(2), false));
 }
 
+TEST_P(LoadedStore, LookupsWhileTheRowsAreReadAnswerAsTheQueryDoes)
+{
+    // Enough rows that the lookups begin long before the reading ends.
+    constexpr int files = 3000;
+    constexpr int absent = 20; // past the last row, and between rows
+    const auto path_of = [](int i) {
+        return i < files ? "/c/t/" + std::to_string(i) : "/c/t/" + std::to_string(i - files) + "x";
+    };
+    {
+        FactStore store(settings());
+        for (int i = 0; i < files; ++i)
+            store.keep(entry(path_of(i), static_cast<std::uint64_t>(i)));
+    }
+    auto bounded = settings();
+    bounded.load_bound = GetParam().bound;
+    FactStore store(bounded);
+    std::function<void()> read = store.begin_load({"/c/t", "/c/file"});
+    ASSERT_TRUE(read);
+    std::atomic<int> wrong{0};
+    {
+        // The lookups first, each thread in an order of its own: from the
+        // last path, from the first, and striding through them.
+        constexpr int threads = 4;
+        std::vector<std::jthread> lookups;
+        lookups.reserve(threads);
+        for (int w = 0; w < threads; ++w)
+            lookups.emplace_back([&, w] {
+                for (int k = 0; k < files + absent; ++k) {
+                    const int i = w == 0 ? files + absent - 1 - k : w == 1 ? k : (k * 7 + w) % (files + absent);
+                    const std::string path = path_of(i);
+                    std::optional<std::string> expected;
+                    if (i < files)
+                        expected = "facts of " + path;
+                    if (store.find(path, stamp(static_cast<std::uint64_t>(i)), false) != expected)
+                        ++wrong;
+                }
+            });
+        std::jthread reader(read);
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(notices_.empty()) << notices_.front();
+}
+
 // Bound: room for every row, or for none of them (each row is a path and
 // a value of a few dozen bytes), so the rest is left to the query.
 INSTANTIATE_TEST_SUITE_P(Bounds, LoadedStore,
