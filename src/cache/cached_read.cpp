@@ -41,18 +41,18 @@ CachedReader::CachedReader(const StoreSettings& settings)
 
 void CachedReader::load_under(std::span<const std::string> paths)
 {
-    if (const std::function<void()> read = begin_load(paths))
+    if (const std::function<void()> read = begin_load(paths, false))
         read();
 }
 
-std::function<void()> CachedReader::begin_load(std::span<const std::string> paths)
+std::function<void()> CachedReader::begin_load(std::span<const std::string> paths, bool check_as_read)
 {
     std::vector<std::string> roots;
     roots.reserve(paths.size());
     for (const std::string& path : paths)
         if (path != "-")
             roots.push_back(absolute_path(path, working_));
-    return store_.begin_load(roots);
+    return store_.begin_load(roots, check_as_read);
 }
 
 images::FileReport CachedReader::identify(std::string_view path, ReadKind kind, std::uint64_t seen_size,

@@ -43,7 +43,7 @@ public:
     // The same in two steps (FactStore::begin_load): the reading returned
     // runs on any thread while the lookups begin, and ends before the
     // reader does.
-    std::function<void()> begin_load(std::span<const std::string> paths);
+    std::function<void()> begin_load(std::span<const std::string> paths, bool check_as_read);
 
     // Writes what is kept (the store also writes it when it ends).
     void flush() { store_.flush(); }

@@ -190,7 +190,7 @@ std::optional<std::string_view> FactStore::find(std::string_view path, const Fil
 
 std::optional<std::string_view> FactStore::answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified)
 {
-    if (!is_whole(row)) {
+    if (!row.whole && !is_whole(row)) {
         const std::lock_guard lock(mutex_);
         if (loaded_trusted_ && state_ == State::open)
             set_aside_locked("damaged");
@@ -208,11 +208,11 @@ std::optional<std::string_view> FactStore::answer_loaded(const KeptRow& row, con
 
 void FactStore::load_under(const std::vector<std::string>& absolute_paths)
 {
-    if (const std::function<void()> read = begin_load(absolute_paths))
+    if (const std::function<void()> read = begin_load(absolute_paths, false))
         read();
 }
 
-std::function<void()> FactStore::begin_load(const std::vector<std::string>& absolute_paths)
+std::function<void()> FactStore::begin_load(const std::vector<std::string>& absolute_paths, bool check_as_read)
 {
     const std::lock_guard lock(mutex_);
     if (state_ == State::unopened)
@@ -222,10 +222,10 @@ std::function<void()> FactStore::begin_load(const std::vector<std::string>& abso
     loaded_ = std::make_unique<LoadedRows>(absolute_paths, settings_.load_bound);
     loaded_day_ = today();
     loaded_trusted_ = true;
-    return [this] { read_loaded(); };
+    return [this, check_as_read] { read_loaded(check_as_read); };
 }
 
-void FactStore::read_loaded()
+void FactStore::read_loaded(bool check_as_read)
 {
     LoadedRows& rows = *loaded_;
     // Sealed however the reading ends, so that no lookup waits for ever;
@@ -260,8 +260,18 @@ void FactStore::read_loaded()
         sqlite3_bind_blob(query.get(), 2, range.high.data(), static_cast<int>(range.high.size()), SQLITE_STATIC);
         int code = SQLITE_ROW;
         bool cut = false;
-        while (!cut && (code = sqlite3_step(query.get())) == SQLITE_ROW)
-            cut = !rows.add(row_of(query.get(), text_of(query.get(), 0), 1));
+        while (!cut && (code = sqlite3_step(query.get())) == SQLITE_ROW) {
+            KeptRow row = row_of(query.get(), text_of(query.get(), 0), 1);
+            if (check_as_read) {
+                if (!is_whole(row)) {
+                    set_aside_locked("damaged");
+                    query.reset();
+                    return;
+                }
+                row.whole = true;
+            }
+            cut = !rows.add(row);
+        }
         query.reset();
         if (cut)
             return;

@@ -86,7 +86,9 @@ public:
     // whole: the returned reading, to be run on any thread while they
     // begin (a lookup the reading has not reached waits for it), and which
     // must end before the store does. Empty when there is nothing to read.
-    std::function<void()> begin_load(const std::vector<std::string>& absolute_paths);
+    // check_as_read: each row's check is made by the reading rather than
+    // by the lookup that finds it, for a reading with time to spare.
+    std::function<void()> begin_load(const std::vector<std::string>& absolute_paths, bool check_as_read);
 
     // Keeps an entry; written with the next full batch or at flush().
     void keep(StoreEntry entry);
@@ -109,7 +111,7 @@ private:
     void begin_read_locked();
     void end_read_locked();
     std::optional<std::string_view> answer_loaded(const KeptRow& row, const FileStamp& stamp, bool verified);
-    void read_loaded();
+    void read_loaded(bool check_as_read);
     struct WriteFailure {
         int code; // SQLITE_OK when the batch was written
     };

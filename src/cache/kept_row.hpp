@@ -19,6 +19,7 @@ struct KeptRow {
     std::int64_t used_day = 0;
     std::string_view value;
     std::int64_t check = 0;
+    bool whole = false; // found whole already, as it was read
 };
 
 // The check a row is written with: one CRC-32 over its fields laid end to

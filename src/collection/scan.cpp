@@ -86,7 +86,8 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
     // What the cache holds of the tree is read on a thread of its own while
     // the walk begins, and what decides the reading (the DATs) on the
     // calling thread meanwhile. One worker begins at once, each lookup
-    // waiting for its row; several begin once the rows are read, since the
+    // waiting for its row, and the reading, faster than the walk, checks
+    // the rows for it; several begin once the rows are read, since the
     // reading, the walk and the listing ahead would share the cores with
     // them, and the reading is what every lookup waits on.
     std::exception_ptr load_failure; // before the thread, which is joined first
@@ -94,7 +95,7 @@ std::optional<ReadCollection> read_collection_when(std::span<const std::string> 
     const bool one_worker = (options.jobs == 0 ? default_jobs() : options.jobs) == 1;
     auto ready = [&] {
         if (options.cache != nullptr)
-            if (std::function<void()> read = options.cache->begin_load(paths))
+            if (std::function<void()> read = options.cache->begin_load(paths, one_worker))
                 cache_load = std::jthread([read = std::move(read), &load_failure] {
                     try {
                         read();

@@ -379,7 +379,8 @@ TEST_F(Store, OneStoreSharedByManyWorkersKeepsAndFindsWhileItWrites)
 // them: every lookup must answer as the store's own query does.
 struct Loading {
     std::size_t bound;
-    bool many_roots; // past the few a path is compared with one by one
+    bool many_roots;    // past the few a path is compared with one by one
+    bool check_as_read; // each row checked by the reading, not by its lookup
 };
 
 class LoadedStore : public qvr::test::CacheFixture, public ::testing::WithParamInterface<Loading> {
@@ -394,7 +395,8 @@ protected:
         if (GetParam().many_roots)
             for (int i = 0; i < 12; ++i)
                 roots.push_back("/elsewhere/" + std::to_string(i));
-        store->load_under(roots);
+        if (const std::function<void()> read = store->begin_load(roots, GetParam().check_as_read))
+            read();
         return store;
     }
 };
@@ -488,7 +490,7 @@ TEST_P(LoadedStore, LookupsWhileTheRowsAreReadAnswerAsTheQueryDoes)
     auto bounded = settings();
     bounded.load_bound = GetParam().bound;
     FactStore store(bounded);
-    std::function<void()> read = store.begin_load({"/c/t", "/c/file"});
+    std::function<void()> read = store.begin_load({"/c/t", "/c/file"}, GetParam().check_as_read);
     ASSERT_TRUE(read);
     std::atomic<int> wrong{0};
     {
@@ -518,11 +520,14 @@ TEST_P(LoadedStore, LookupsWhileTheRowsAreReadAnswerAsTheQueryDoes)
 // Bound: room for every row, or for none of them (each row is a path and
 // a value of a few dozen bytes), so the rest is left to the query.
 INSTANTIATE_TEST_SUITE_P(Bounds, LoadedStore,
-                         ::testing::Values(Loading{qvr::cache::loaded_bytes_bound, false}, Loading{8, false},
-                                           Loading{qvr::cache::loaded_bytes_bound, true}),
+                         ::testing::Values(Loading{qvr::cache::loaded_bytes_bound, false, false},
+                                           Loading{8, false, false},
+                                           Loading{qvr::cache::loaded_bytes_bound, true, false},
+                                           Loading{qvr::cache::loaded_bytes_bound, false, true}),
                          [](const auto& info) {
                              return std::string(info.param.bound == 8 ? "Cut" : "Whole") +
-                                    (info.param.many_roots ? "ManyRoots" : "");
+                                    (info.param.many_roots ? "ManyRoots" : "") +
+                                    (info.param.check_as_read ? "CheckedAsRead" : "");
                          });
 
 } // namespace
