@@ -350,6 +350,9 @@ bool FactStore::open_locked(bool to_write)
     sqlite3_busy_timeout(db_->db, busy_wait_ms);
     // A power loss may lose the last batch, never the file's wholeness.
     sqlite3_exec(db_->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    // Rows are read once, in order, and a batch writes a few pages: a small
+    // page cache does, and a scan holds half a megabyte of pages, not two.
+    sqlite3_exec(db_->db, "PRAGMA cache_size = -512", nullptr, nullptr, nullptr);
     state_ = State::open;
     reading_ = false;
     if (!check_locked() || !prepare_locked())
