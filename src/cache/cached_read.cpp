@@ -39,12 +39,6 @@ CachedReader::CachedReader(const StoreSettings& settings)
 {
 }
 
-void CachedReader::load_under(std::span<const std::string> paths)
-{
-    if (const std::function<void()> read = begin_load(paths, false))
-        read();
-}
-
 std::function<void()> CachedReader::begin_load(std::span<const std::string> paths, bool check_as_read)
 {
     std::vector<std::string> roots;

@@ -36,13 +36,10 @@ public:
                                 const FileStamp* seen = nullptr,
                                 const std::optional<images::DigestRequest>& digests = std::nullopt);
 
-    // Reads at once what is kept at and under the paths a scan was given
-    // ("-" aside), so that looking up their files takes no query. Once,
-    // before the lookups begin.
-    void load_under(std::span<const std::string> paths);
-    // The same in two steps (FactStore::begin_load): the reading returned
-    // runs on any thread while the lookups begin, and ends before the
-    // reader does.
+    // Begins reading at once what is kept at and under the paths a scan
+    // was given ("-" aside), so that looking up their files takes no query
+    // (FactStore::begin_load): the reading returned runs on any thread
+    // while the lookups begin, and ends before the reader does. Once.
     std::function<void()> begin_load(std::span<const std::string> paths, bool check_as_read);
 
     // Writes what is kept (the store also writes it when it ends).

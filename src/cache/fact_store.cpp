@@ -206,12 +206,6 @@ std::optional<std::string_view> FactStore::answer_loaded(const KeptRow& row, con
     return row.value;
 }
 
-void FactStore::load_under(const std::vector<std::string>& absolute_paths)
-{
-    if (const std::function<void()> read = begin_load(absolute_paths, false))
-        read();
-}
-
 std::function<void()> FactStore::begin_load(const std::vector<std::string>& absolute_paths, bool check_as_read)
 {
     const std::lock_guard lock(mutex_);

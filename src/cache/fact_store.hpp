@@ -77,15 +77,13 @@ public:
     std::optional<std::string_view> find(std::string_view path, const FileStamp& stamp, bool verified,
                                          std::string& holder);
 
-    // Reads at once every entry at or under the absolute paths (files, or
-    // folders whose files are joined to them with a separator), so that
-    // find() answers those paths from memory, with no query: a scan's many
-    // lookups then cost what a hash lookup costs. Once per store.
-    void load_under(const std::vector<std::string>& absolute_paths);
-    // The same in two steps, so that the lookups need not wait for the
-    // whole: the returned reading, to be run on any thread while they
-    // begin (a lookup the reading has not reached waits for it), and which
-    // must end before the store does. Empty when there is nothing to read.
+    // Begins reading at once every entry at or under the absolute paths
+    // (files, or folders whose files are joined to them with a separator),
+    // so that find() answers those paths from memory, with no query: a
+    // scan's many lookups then cost what a hash lookup costs. Returns the
+    // reading, to be run on any thread while the lookups begin (a lookup
+    // the reading has not reached waits for it), and which must end before
+    // the store does; empty when there is nothing to read. Once per store.
     // check_as_read: each row's check is made by the reading rather than
     // by the lookup that finds it, for a reading with time to spare.
     std::function<void()> begin_load(const std::vector<std::string>& absolute_paths, bool check_as_read);
